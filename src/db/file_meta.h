@@ -1,0 +1,52 @@
+#pragma once
+// File-system facts as the store reads them: stat following links for nodes, no-follow
+// reads for the walks, creation times where the file system keeps them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "db/records.h"
+#include "db/result.h"
+
+namespace corvanta {
+
+enum class EntryKind { File, Folder, Symlink, Other };
+
+struct FileStat {
+  EntryKind kind = EntryKind::Other;
+  int64_t size = 0;
+  std::optional<int64_t> modified_ms;  // absent when missing or before the epoch
+  std::optional<int64_t> created_ms;   // absent when the file system keeps none
+};
+
+// Reads a path's metadata; the error is the OS message ("No such file or directory").
+// A path holding a NUL byte is refused.
+Result<FileStat> stat_path(const std::string& path, bool follow_links);
+
+// The facts that insert_nodes derives for one path (file_name, file_type, ...).
+struct FileMeta {
+  std::string file_name;
+  std::string file_type;
+  std::string parent_folder;
+  int64_t file_size = 0;
+  int64_t modified_at = 0;
+};
+
+// "Invalid file name" or "Failed to read file metadata: <OS message>" on failure.
+Result<FileMeta> read_file_meta(const std::string& path);
+
+// parent_folder as insert_nodes derives it: the parent's last component, or "".
+std::string parent_folder_of(const std::string& path);
+
+struct DirEntry {
+  std::string path;  // raw bytes: folder path + "/" + name
+  std::string name;  // raw bytes
+};
+
+// Lists a folder in the order the OS gives; the OS message on failure. Entries whose
+// listing reports an error end the listing quietly, as readdir does.
+Result<std::vector<DirEntry>> list_folder(const std::string& path);
+
+}  // namespace corvanta

@@ -1,0 +1,69 @@
+#pragma once
+// Generated views: timeline and tree layouts made from a folder node, identified by
+// their generated tag, and the clearing of a view by that tag.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/records.h"
+#include "db/result.h"
+
+namespace corvanta {
+
+constexpr double TIMELINE_STEP = 240.0;
+constexpr double TREE_LEVEL_GAP = 180.0;
+constexpr double TREE_LEAF_GAP = 220.0;
+constexpr double NODE_WIDTH = 200.0;
+constexpr double NODE_HEIGHT = 80.0;
+
+Result<TimelineClearResult> clear_generated_tag(Connection& db, int64_t project_id, const std::string& tag);
+
+// --- timeline ---
+struct TimelineEntry {
+  std::optional<int64_t> created_ms;
+  std::optional<int64_t> modified_ms;
+  std::string path;  // lossy UTF-8
+};
+
+Status collect_timeline_entries(const std::string& folder_path, std::vector<TimelineEntry>& entries);
+Result<TreeResponse> generate_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id,
+                                            const std::string& sort_by, const std::string& direction);
+Result<TimelineClearResult> clear_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id);
+
+// --- tree ---
+struct TreeEntry {
+  std::string path;  // lossy UTF-8
+  std::vector<TreeEntry> children;
+  std::optional<std::string> label;
+  std::optional<std::string> parent_path;
+};
+
+struct LayoutEntry {
+  std::string path;
+  std::optional<std::string> label;
+  std::optional<std::string> parent_path;
+  double depth_offset = 0.0;
+  double breadth_offset = 0.0;
+};
+
+struct PositionedEntry {
+  std::string path;
+  std::optional<std::string> label;
+  std::optional<std::string> parent_path;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+TreeEntry read_tree(const std::string& path);
+size_t subtree_width(const TreeEntry& entry);
+void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>& out, double breadth_offset);
+Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEntry>& layouts, const std::string& direction,
+                                                     double depth_origin, double breadth_origin);
+Result<TreeResponse> generate_tree_view(Connection& db, int64_t project_id, int64_t root_node_id,
+                                        const std::string& direction);
+Result<TimelineClearResult> clear_tree_view(Connection& db, int64_t project_id, int64_t root_node_id);
+
+}  // namespace corvanta

@@ -1,0 +1,64 @@
+#pragma once
+// Thin wrappers over sqlite3 statements: binding, stepping and typed column reads
+// that refuse a value whose storage class does not fit the field.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/result.h"
+
+namespace corvanta {
+
+class Connection;
+
+// "Failed to <context>: <message>"
+Error store_error(std::string_view context, std::string_view message);
+Error store_error(std::string_view context, sqlite3* db);
+
+// A prepared statement borrowed from the connection's cache. Resets and clears its
+// bindings when it goes out of scope so the next user starts clean.
+class Statement {
+ public:
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  ~Statement();
+
+  // Binding returns false on failure; the SQLite message is then on the connection.
+  bool bind(int index, int64_t value);
+  bool bind(int index, double value);
+  bool bind(int index, bool value);
+  bool bind(int index, std::string_view value);
+  bool bind(int index, const std::optional<std::string>& value);
+  bool bind(int index, const std::optional<int64_t>& value);
+  bool bind(int index, const std::optional<double>& value);
+  bool bind(int index, const std::optional<bool>& value);
+  bool bind_null(int index);
+
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step();
+  std::string error_message() const;
+
+  sqlite3_stmt* raw() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+// Column readers over the current row. A failure is the mapping's error text.
+Result<int64_t> read_int(sqlite3_stmt* stmt, int column);
+Result<double> read_double(sqlite3_stmt* stmt, int column);
+Result<std::string> read_text(sqlite3_stmt* stmt, int column);
+Result<std::optional<int64_t>> read_opt_int(sqlite3_stmt* stmt, int column);
+Result<std::optional<std::string>> read_opt_text(sqlite3_stmt* stmt, int column);
+Result<std::optional<std::vector<uint8_t>>> read_opt_blob(sqlite3_stmt* stmt, int column);
+Result<bool> read_bool(sqlite3_stmt* stmt, int column);
+
+}  // namespace corvanta

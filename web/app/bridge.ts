@@ -1,0 +1,118 @@
+// The page's one way to the native side: own commands, plugin operations and native
+// events. Stores and components call these functions; nothing else talks to the bridge.
+
+export type Unlisten = () => void;
+
+export type BridgeRequest =
+  | { kind: "command"; name: string; args: Record<string, unknown> }
+  | { kind: "plugin"; plugin: string; operation: string; args: Record<string, unknown> };
+
+export interface BridgeTransport {
+  /** Resolves with the answer's JSON text, rejects with the error text. */
+  request(message: BridgeRequest): Promise<string>;
+  /** Writes raw bytes to a file without turning them into a JSON array. */
+  writeBytes(path: string, bytes: Uint8Array): Promise<void>;
+}
+
+type EventHandler = (payload: unknown) => void;
+
+interface WebKitMessageHandler {
+  postMessage(message: string): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, WebKitMessageHandler | undefined> };
+    /** Called by the native side for every emitted event. */
+    __corvantaDispatch?: (name: string, payload: unknown) => void;
+  }
+}
+
+const BRIDGE_HANDLER = "corvanta";
+const BYTES_ENDPOINT = "/__bridge/write_file";
+
+function errorText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+const webkitTransport: BridgeTransport = {
+  async request(message) {
+    const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
+    if (!handler) throw "The native bridge is not available";
+    try {
+      const reply = await handler.postMessage(JSON.stringify(message));
+      return typeof reply === "string" ? reply : JSON.stringify(reply ?? null);
+    } catch (reason) {
+      throw errorText(reason);
+    }
+  },
+  async writeBytes(path, bytes) {
+    const response = await fetch(`${BYTES_ENDPOINT}?path=${encodeURIComponent(path)}`, {
+      method: "POST",
+      body: bytes,
+    });
+    if (!response.ok) throw (await response.text()) || `Failed to write ${path}`;
+  },
+};
+
+let transport: BridgeTransport = webkitTransport;
+
+/** Replaces the transport (tests use an in-memory fake); null restores the native one. */
+export function setBridgeTransport(next: BridgeTransport | null): void {
+  transport = next ?? webkitTransport;
+}
+
+async function send<T>(message: BridgeRequest): Promise<T> {
+  const text = await transport.request(message);
+  return (text === "" ? null : JSON.parse(text)) as T;
+}
+
+/** Calls an own command; rejects with the command's error text. */
+export function invokeCommand<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return send<T>({ kind: "command", name, args });
+}
+
+/** Calls a plugin operation (checked against the window's capabilities natively). */
+export function invokePlugin<T>(plugin: string, operation: string, args: Record<string, unknown> = {}): Promise<T> {
+  return send<T>({ kind: "plugin", plugin, operation, args });
+}
+
+export function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
+  return transport.writeBytes(path, bytes);
+}
+
+const listeners = new Map<string, Set<EventHandler>>();
+
+/** Delivers a native event to every current listener of its name; nothing is queued. */
+export function dispatchNativeEvent(name: string, payload: unknown): void {
+  const handlers = listeners.get(name);
+  if (!handlers) return;
+  for (const handler of [...handlers]) {
+    try {
+      handler(payload);
+    } catch (error) {
+      console.error(`[bridge] listener of ${name} failed`, error);
+    }
+  }
+}
+
+if (typeof window !== "undefined") window.__corvantaDispatch = dispatchNativeEvent;
+
+/** Subscribes to a native event; the returned function unsubscribes. */
+export async function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
+  await invokePlugin("event", "listen", { event });
+  const wrapped = handler as EventHandler;
+  let handlers = listeners.get(event);
+  if (!handlers) listeners.set(event, (handlers = new Set()));
+  handlers.add(wrapped);
+  return () => {
+    const current = listeners.get(event);
+    if (!current?.delete(wrapped)) return;
+    if (current.size === 0) {
+      listeners.delete(event);
+      void invokePlugin("event", "unlisten", { event }).catch(() => undefined);
+    }
+  };
+}
