@@ -1,0 +1,67 @@
+#include "db/connection.h"
+
+#include <utility>
+
+namespace corvanta {
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), statements_(std::move(other.statements_)) {
+  other.statements_.clear();
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    close();
+    db_ = std::exchange(other.db_, nullptr);
+    statements_ = std::move(other.statements_);
+    other.statements_.clear();
+  }
+  return *this;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  statements_.clear();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+Result<Statement> Connection::prepare(const std::string& sql) {
+  auto found = statements_.find(sql);
+  if (found != statements_.end()) return Statement(db_, found->second);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
+    return fail(sqlite3_errmsg(db_));
+  }
+  statements_.emplace(sql, stmt);
+  return Statement(db_, stmt);
+}
+
+Status Connection::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return fail(std::move(text));
+  }
+  return {};
+}
+
+WriteBatch::WriteBatch(Connection& connection) : connection_(connection) {
+  // Without the batch every statement commits (and syncs) on its own; that stays
+  // correct, only slower, so a failure to begin is not an error.
+  active_ = sqlite3_get_autocommit(connection_.raw()) && connection_.exec("BEGIN IMMEDIATE").ok();
+}
+
+WriteBatch::~WriteBatch() {
+  if (!active_) return;
+  if (!connection_.exec("COMMIT").ok()) {
+    // A commit can only fail while another writer holds the lock past the busy
+    // timeout; keep what was written by retrying once before giving up.
+    if (!connection_.exec("COMMIT").ok()) (void)connection_.exec("ROLLBACK");
+  }
+}
+
+}  // namespace corvanta

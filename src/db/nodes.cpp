@@ -1,0 +1,178 @@
+#include "db/nodes.h"
+
+#include "db/clock.h"
+#include "db/file_meta.h"
+#include "db/path_facts.h"
+
+namespace corvanta {
+
+const char* const kNodeColumns =
+    "id, project_id, display_name, file_name, file_path, file_type, file_size, modified_at, parent_folder, "
+    "bookmark, notes, tags, generated_tag, pos_x, pos_y, rotation, created_at, updated_at";
+
+namespace {
+
+const std::string kListSql =
+    std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE project_id = ?1 ORDER BY updated_at DESC";
+const std::string kGetSql = std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE id = ?1";
+
+template <class T>
+bool take(Result<T>&& read, T& field, Error& error) {
+  if (!read) {
+    error = std::move(read).take_error();
+    return false;
+  }
+  field = std::move(read).value();
+  return true;
+}
+
+// The facts a generated view stores for an entry it could not read.
+FileMeta fallback_meta(const std::string& path) {
+  FileMeta meta;
+  auto name = last_component(path);
+  meta.file_name = name && is_valid_utf8(*name) ? std::string(*name) : std::string("Unknown");
+  meta.file_type = "UNREADABLE";
+  meta.parent_folder = parent_folder_of(path);
+  return meta;
+}
+
+}  // namespace
+
+Result<FileNode> node_from_row(sqlite3_stmt* row) {
+  FileNode node;
+  Error error;
+  bool ok = take(read_int(row, 0), node.id, error) && take(read_int(row, 1), node.project_id, error) &&
+            take(read_opt_text(row, 2), node.display_name, error) && take(read_text(row, 3), node.file_name, error) &&
+            take(read_text(row, 4), node.file_path, error) && take(read_opt_text(row, 5), node.file_type, error) &&
+            take(read_opt_int(row, 6), node.file_size, error) && take(read_opt_int(row, 7), node.modified_at, error) &&
+            take(read_opt_text(row, 8), node.parent_folder, error) && take(read_opt_blob(row, 9), node.bookmark, error);
+  if (!ok) return error;
+  // Notes, tags and rotation came with later versions; a bad value there must not hide the node.
+  if (auto notes = read_opt_text(row, 10)) node.notes = std::move(notes).value();
+  if (auto tags = read_opt_text(row, 11)) node.tags = std::move(tags).value();
+  ok = take(read_opt_text(row, 12), node.generated_tag, error) && take(read_double(row, 13), node.pos_x, error) &&
+       take(read_double(row, 14), node.pos_y, error);
+  if (!ok) return error;
+  if (auto rotation = read_double(row, 15)) node.rotation = *rotation;
+  ok = take(read_int(row, 16), node.created_at, error) && take(read_int(row, 17), node.updated_at, error);
+  if (!ok) return error;
+  return node;
+}
+
+Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id) {
+  auto stmt = db.prepare(kListSql);
+  if (!stmt) return store_error("prepare list nodes", stmt.error());
+  if (!stmt->bind(1, project_id)) return store_error("query nodes", stmt->error_message());
+  std::vector<FileNode> nodes;
+  while (true) {
+    int rc = stmt->step();
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return store_error("collect nodes", stmt->error_message());
+    auto node = node_from_row(stmt->raw());
+    if (!node) return store_error("collect nodes", node.error());
+    nodes.push_back(std::move(node).value());
+  }
+  for (FileNode& node : nodes) node.missing = !stat_path(node.file_path, true).ok();
+  return nodes;
+}
+
+Result<std::optional<FileNode>> get_node(Connection& db, int64_t id) {
+  auto stmt = db.prepare(kGetSql);
+  if (!stmt) return store_error("fetch node", stmt.error());
+  if (!stmt->bind(1, id)) return store_error("fetch node", stmt->error_message());
+  int rc = stmt->step();
+  if (rc == SQLITE_DONE) return std::optional<FileNode>{};
+  if (rc != SQLITE_ROW) return store_error("fetch node", stmt->error_message());
+  auto node = node_from_row(stmt->raw());
+  if (!node) return store_error("fetch node", node.error());
+  return std::optional<FileNode>{std::move(node).value()};
+}
+
+Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
+                                           const std::vector<NewNodePayload>& payloads) {
+  std::vector<FileNode> inserted;
+  inserted.reserve(payloads.size());
+  for (const NewNodePayload& payload : payloads) {
+    auto derived = read_file_meta(payload.path);
+    if (!derived && !payload.generated_tag) return std::move(derived).take_error();
+    FileMeta meta = derived ? std::move(derived).value() : fallback_meta(payload.path);
+
+    int64_t now = now_ms();
+    const std::string& display_name = payload.display_name ? *payload.display_name : meta.file_name;
+    auto stmt = db.prepare(
+        "INSERT INTO nodes (project_id, display_name, file_name, file_path, file_type, file_size, modified_at, "
+        "parent_folder, bookmark, notes, tags, generated_tag, pos_x, pos_y, rotation, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, ?9, ?10, ?11, ?12, ?13, 0, ?14, ?15)");
+    if (!stmt) return store_error("insert node", stmt.error());
+    bool bound = stmt->bind(1, project_id) && stmt->bind(2, std::string_view(display_name)) &&
+                 stmt->bind(3, std::string_view(meta.file_name)) && stmt->bind(4, std::string_view(payload.path)) &&
+                 stmt->bind(5, std::string_view(meta.file_type)) && stmt->bind(6, meta.file_size) &&
+                 stmt->bind(7, meta.modified_at) && stmt->bind(8, std::string_view(meta.parent_folder)) &&
+                 stmt->bind(9, payload.notes) && stmt->bind(10, payload.tags) && stmt->bind(11, payload.generated_tag) &&
+                 stmt->bind(12, payload.pos_x) && stmt->bind(13, payload.pos_y) && stmt->bind(14, now) &&
+                 stmt->bind(15, now);
+    if (!bound || stmt->step() != SQLITE_DONE) return store_error("insert node", stmt->error_message());
+
+    auto node = get_node(db, db.last_insert_rowid());
+    if (!node) return std::move(node).take_error();
+    if (node->has_value()) inserted.push_back(std::move(**node));
+  }
+  return inserted;
+}
+
+Status update_node_position(Connection& db, int64_t id, double x, double y) {
+  int64_t now = now_ms();
+  auto stmt = db.prepare("UPDATE nodes SET pos_x = ?1, pos_y = ?2, updated_at = ?3 WHERE id = ?4");
+  if (!stmt) return store_error("update node position", stmt.error());
+  if (!stmt->bind(1, x) || !stmt->bind(2, y) || !stmt->bind(3, now) || !stmt->bind(4, id) ||
+      stmt->step() != SQLITE_DONE) {
+    return store_error("update node position", stmt->error_message());
+  }
+  if (db.changes() == 0) return fail("Node not found");
+  return {};
+}
+
+namespace {
+
+Result<FileNode> read_back(Connection& db, int64_t id) {
+  auto node = get_node(db, id);
+  if (!node) return std::move(node).take_error();
+  if (!node->has_value()) return fail("Node not found");
+  return std::move(**node);
+}
+
+}  // namespace
+
+Result<FileNode> rename_node(Connection& db, int64_t id, const std::string& display_name) {
+  int64_t now = now_ms();
+  auto stmt = db.prepare("UPDATE nodes SET display_name = ?1, updated_at = ?2 WHERE id = ?3");
+  if (!stmt) return store_error("rename node", stmt.error());
+  if (!stmt->bind(1, std::string_view(display_name)) || !stmt->bind(2, now) || !stmt->bind(3, id) ||
+      stmt->step() != SQLITE_DONE) {
+    return store_error("rename node", stmt->error_message());
+  }
+  if (db.changes() == 0) return fail("Node not found");
+  return read_back(db, id);
+}
+
+Result<FileNode> update_node_notes_tags(Connection& db, int64_t id, const OptText& notes, const OptText& tags) {
+  int64_t now = now_ms();
+  auto stmt = db.prepare(
+      "UPDATE nodes SET notes = COALESCE(?1, notes), tags = COALESCE(?2, tags), updated_at = ?3 WHERE id = ?4");
+  if (!stmt) return store_error("update node notes/tags", stmt.error());
+  if (!stmt->bind(1, notes) || !stmt->bind(2, tags) || !stmt->bind(3, now) || !stmt->bind(4, id) ||
+      stmt->step() != SQLITE_DONE) {
+    return store_error("update node notes/tags", stmt->error_message());
+  }
+  if (db.changes() == 0) return fail("Node not found");
+  return read_back(db, id);
+}
+
+Status delete_node(Connection& db, int64_t id) {
+  auto stmt = db.prepare("DELETE FROM nodes WHERE id = ?1");
+  if (!stmt) return store_error("delete node", stmt.error());
+  if (!stmt->bind(1, id) || stmt->step() != SQLITE_DONE) return store_error("delete node", stmt->error_message());
+  return {};
+}
+
+}  // namespace corvanta

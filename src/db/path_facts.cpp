@@ -1,0 +1,127 @@
+#include "db/path_facts.h"
+
+#include <glib.h>
+
+#include <vector>
+
+namespace corvanta {
+
+namespace {
+
+enum class Step { Root, CurDir, ParentDir, Normal };
+
+struct Component {
+  Step step;
+  std::string_view text;
+};
+
+// Splits a path into components: repeated and trailing slashes fold away and "."
+// counts only as the first component of a relative path.
+std::vector<Component> components(std::string_view path) {
+  std::vector<Component> parts;
+  size_t pos = 0;
+  if (!path.empty() && path[0] == '/') {
+    parts.push_back({Step::Root, path.substr(0, 1)});
+    pos = 1;
+  }
+  bool first = parts.empty();
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    size_t end = slash == std::string_view::npos ? path.size() : slash;
+    std::string_view segment = path.substr(pos, end - pos);
+    if (segment == ".") {
+      if (first) parts.push_back({Step::CurDir, segment});
+    } else if (segment == "..") {
+      parts.push_back({Step::ParentDir, segment});
+    } else if (!segment.empty()) {
+      parts.push_back({Step::Normal, segment});
+    }
+    if (!segment.empty()) first = false;
+    if (slash == std::string_view::npos) break;
+    pos = slash + 1;
+  }
+  return parts;
+}
+
+// Unicode White_Space: GLib's space test plus NEXT LINE, which it counts as a control.
+bool is_white_space(gunichar c) { return c == 0x85 || g_unichar_isspace(c); }
+
+}  // namespace
+
+std::optional<std::string_view> last_component(std::string_view path) {
+  auto parts = components(path);
+  if (parts.empty() || parts.back().step != Step::Normal) return std::nullopt;
+  return parts.back().text;
+}
+
+std::optional<std::string_view> parent_path(std::string_view path) {
+  auto parts = components(path);
+  if (parts.empty() || parts.back().step == Step::Root) return std::nullopt;
+  if (parts.size() == 1) return std::string_view{};
+  // The parent spans from the path's start to the end of its second-to-last component.
+  const Component& before = parts[parts.size() - 2];
+  size_t end = static_cast<size_t>(before.text.data() - path.data()) + before.text.size();
+  return path.substr(0, end);
+}
+
+std::optional<std::string_view> extension_of(std::string_view name) {
+  if (name == "..") return std::nullopt;
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+bool is_valid_utf8(std::string_view text) {
+  // g_utf8_validate_len refuses NUL bytes, which are valid UTF-8: check between them.
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nul = text.find('\0', start);
+    size_t end = nul == std::string_view::npos ? text.size() : nul;
+    if (!g_utf8_validate_len(text.data() + start, end - start, nullptr)) return false;
+    if (nul == std::string_view::npos) break;
+    start = nul + 1;
+  }
+  return true;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+  std::string result(valid);
+  g_free(valid);
+  return result;
+}
+
+std::string unicode_upper(std::string_view utf8) {
+  gchar* upper = g_utf8_strup(utf8.data(), static_cast<gssize>(utf8.size()));
+  std::string result(upper);
+  g_free(upper);
+  return result;
+}
+
+std::string unicode_lower(std::string_view utf8) {
+  gchar* lower = g_utf8_strdown(utf8.data(), static_cast<gssize>(utf8.size()));
+  std::string result(lower);
+  g_free(lower);
+  return result;
+}
+
+std::string trim_unicode_space(std::string_view utf8) {
+  const char* begin = utf8.data();
+  const char* end = begin + utf8.size();
+  while (begin < end) {
+    const char* next = g_utf8_find_next_char(begin, end);
+    if (!next) next = end;
+    if (!is_white_space(g_utf8_get_char(begin))) break;
+    begin = next;
+  }
+  while (end > begin) {
+    const char* previous = g_utf8_find_prev_char(begin, end);
+    if (!previous) previous = begin;
+    if (!is_white_space(g_utf8_get_char(previous))) break;
+    end = previous;
+  }
+  return std::string(begin, end);
+}
+
+}  // namespace corvanta

@@ -1,0 +1,127 @@
+#include "db/relationships.h"
+
+#include "db/clock.h"
+
+namespace corvanta {
+
+const char* const kRelationshipColumns =
+    "id, project_id, source_id, target_id, type, bidirectional, control_x, control_y, start_dx, start_dy, "
+    "end_dx, end_dy, generated_tag, created_at, updated_at";
+
+namespace {
+
+const std::string kListSql = std::string("SELECT ") + kRelationshipColumns +
+                             " FROM relationships WHERE project_id = ?1 ORDER BY created_at ASC";
+const std::string kGetSql = std::string("SELECT ") + kRelationshipColumns + " FROM relationships WHERE id = ?1";
+
+template <class T>
+bool take(Result<T>&& read, T& field, Error& error) {
+  if (!read) {
+    error = std::move(read).take_error();
+    return false;
+  }
+  field = std::move(read).value();
+  return true;
+}
+
+// Anchor offsets arrived with a later version; an unreadable one reads as 0.
+double lenient_double(sqlite3_stmt* row, int column) {
+  auto value = read_double(row, column);
+  return value ? *value : 0.0;
+}
+
+}  // namespace
+
+Result<Relationship> relationship_from_row(sqlite3_stmt* row) {
+  Relationship r;
+  Error error;
+  bool ok = take(read_int(row, 0), r.id, error) && take(read_int(row, 1), r.project_id, error) &&
+            take(read_int(row, 2), r.source_id, error) && take(read_int(row, 3), r.target_id, error) &&
+            take(read_text(row, 4), r.type, error) && take(read_bool(row, 5), r.bidirectional, error) &&
+            take(read_double(row, 6), r.control_x, error) && take(read_double(row, 7), r.control_y, error);
+  if (!ok) return error;
+  r.start_dx = lenient_double(row, 8);
+  r.start_dy = lenient_double(row, 9);
+  r.end_dx = lenient_double(row, 10);
+  r.end_dy = lenient_double(row, 11);
+  ok = take(read_opt_text(row, 12), r.generated_tag, error) && take(read_int(row, 13), r.created_at, error) &&
+       take(read_int(row, 14), r.updated_at, error);
+  if (!ok) return error;
+  return r;
+}
+
+Result<std::vector<Relationship>> list_relationships(Connection& db, int64_t project_id) {
+  auto stmt = db.prepare(kListSql);
+  if (!stmt) return store_error("prepare list relationships", stmt.error());
+  if (!stmt->bind(1, project_id)) return store_error("query relationships", stmt->error_message());
+  std::vector<Relationship> list;
+  while (true) {
+    int rc = stmt->step();
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return store_error("collect relationships", stmt->error_message());
+    auto relationship = relationship_from_row(stmt->raw());
+    if (!relationship) return store_error("collect relationships", relationship.error());
+    list.push_back(std::move(relationship).value());
+  }
+  return list;
+}
+
+Result<std::optional<Relationship>> get_relationship(Connection& db, int64_t id) {
+  auto stmt = db.prepare(kGetSql);
+  if (!stmt) return store_error("fetch relationship", stmt.error());
+  if (!stmt->bind(1, id)) return store_error("fetch relationship", stmt->error_message());
+  int rc = stmt->step();
+  if (rc == SQLITE_DONE) return std::optional<Relationship>{};
+  if (rc != SQLITE_ROW) return store_error("fetch relationship", stmt->error_message());
+  auto relationship = relationship_from_row(stmt->raw());
+  if (!relationship) return store_error("fetch relationship", relationship.error());
+  return std::optional<Relationship>{std::move(relationship).value()};
+}
+
+Result<Relationship> insert_relationship(Connection& db, const NewRelationship& r) {
+  int64_t now = now_ms();
+  auto stmt = db.prepare(
+      "INSERT INTO relationships (project_id, source_id, target_id, type, bidirectional, control_x, control_y, "
+      "start_dx, start_dy, end_dx, end_dy, generated_tag, created_at, updated_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+  if (!stmt) return store_error("insert relationship", stmt.error());
+  bool bound = stmt->bind(1, r.project_id) && stmt->bind(2, r.source_id) && stmt->bind(3, r.target_id) &&
+               stmt->bind(4, std::string_view(r.type)) && stmt->bind(5, r.bidirectional) &&
+               stmt->bind(6, r.control_x) && stmt->bind(7, r.control_y) && stmt->bind(8, r.start_dx) &&
+               stmt->bind(9, r.start_dy) && stmt->bind(10, r.end_dx) && stmt->bind(11, r.end_dy) &&
+               stmt->bind(12, r.generated_tag) && stmt->bind(13, now) && stmt->bind(14, now);
+  if (!bound || stmt->step() != SQLITE_DONE) return store_error("insert relationship", stmt->error_message());
+  auto stored = get_relationship(db, db.last_insert_rowid());
+  if (!stored) return std::move(stored).take_error();
+  if (!stored->has_value()) return fail("Failed to fetch created relationship");
+  return std::move(**stored);
+}
+
+Result<Relationship> update_relationship(Connection& db, int64_t id, const RelationshipChanges& c) {
+  int64_t now = now_ms();
+  auto stmt = db.prepare(
+      "UPDATE relationships SET type = COALESCE(?1, type), bidirectional = COALESCE(?2, bidirectional), "
+      "control_x = COALESCE(?3, control_x), control_y = COALESCE(?4, control_y), "
+      "start_dx = COALESCE(?5, start_dx), start_dy = COALESCE(?6, start_dy), "
+      "end_dx = COALESCE(?7, end_dx), end_dy = COALESCE(?8, end_dy), updated_at = ?9 WHERE id = ?10");
+  if (!stmt) return store_error("update relationship", stmt.error());
+  bool bound = stmt->bind(1, c.type) && stmt->bind(2, c.bidirectional) && stmt->bind(3, c.control_x) &&
+               stmt->bind(4, c.control_y) && stmt->bind(5, c.start_dx) && stmt->bind(6, c.start_dy) &&
+               stmt->bind(7, c.end_dx) && stmt->bind(8, c.end_dy) && stmt->bind(9, now) && stmt->bind(10, id);
+  if (!bound || stmt->step() != SQLITE_DONE) return store_error("update relationship", stmt->error_message());
+  auto stored = get_relationship(db, id);
+  if (!stored) return std::move(stored).take_error();
+  if (!stored->has_value()) return fail("Relationship not found");
+  return std::move(**stored);
+}
+
+Status delete_relationship(Connection& db, int64_t id) {
+  auto stmt = db.prepare("DELETE FROM relationships WHERE id = ?1");
+  if (!stmt) return store_error("delete relationship", stmt.error());
+  if (!stmt->bind(1, id) || stmt->step() != SQLITE_DONE) {
+    return store_error("delete relationship", stmt->error_message());
+  }
+  return {};
+}
+
+}  // namespace corvanta

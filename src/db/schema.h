@@ -1,0 +1,102 @@
+#pragma once
+// The table definitions. Columns that migrations add stay in the CREATE statements too,
+// so a fresh file has every column from the start.
+
+namespace corvanta::schema {
+
+inline constexpr const char* kCreateBaseTables = R"SQL(
+CREATE TABLE IF NOT EXISTS projects (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL,
+  description TEXT,
+  notes TEXT,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  zoom REAL NOT NULL DEFAULT 0.7,
+  pan_x REAL NOT NULL DEFAULT 0,
+  pan_y REAL NOT NULL DEFAULT 0,
+  grid_visible INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE IF NOT EXISTS preferences (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS nodes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  project_id INTEGER NOT NULL,
+  display_name TEXT,
+  file_name TEXT NOT NULL,
+  file_path TEXT NOT NULL,
+  file_type TEXT,
+  file_size INTEGER,
+  modified_at INTEGER,
+  parent_folder TEXT,
+  bookmark BLOB,
+  notes TEXT,
+  tags TEXT,
+  generated_tag TEXT,
+  pos_x REAL NOT NULL DEFAULT 0,
+  pos_y REAL NOT NULL DEFAULT 0,
+  rotation REAL NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  FOREIGN KEY(project_id) REFERENCES projects(id) ON DELETE CASCADE
+);
+)SQL";
+
+inline constexpr const char* kCreateNodesTable = R"SQL(
+CREATE TABLE nodes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  project_id INTEGER NOT NULL,
+  display_name TEXT,
+  file_name TEXT NOT NULL,
+  file_path TEXT NOT NULL,
+  file_type TEXT,
+  file_size INTEGER,
+  modified_at INTEGER,
+  parent_folder TEXT,
+  bookmark BLOB,
+  notes TEXT,
+  tags TEXT,
+  generated_tag TEXT,
+  pos_x REAL NOT NULL DEFAULT 0,
+  pos_y REAL NOT NULL DEFAULT 0,
+  rotation REAL NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  FOREIGN KEY(project_id) REFERENCES projects(id) ON DELETE CASCADE
+);
+)SQL";
+
+inline constexpr const char* kCreateRelationshipsTable = R"SQL(
+CREATE TABLE relationships (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  project_id INTEGER NOT NULL,
+  source_id INTEGER NOT NULL,
+  target_id INTEGER NOT NULL,
+  type TEXT NOT NULL,
+  bidirectional INTEGER NOT NULL DEFAULT 0,
+  control_x REAL NOT NULL DEFAULT 0,
+  control_y REAL NOT NULL DEFAULT 0,
+  start_dx REAL NOT NULL DEFAULT 0,
+  start_dy REAL NOT NULL DEFAULT 0,
+  end_dx REAL NOT NULL DEFAULT 0,
+  end_dy REAL NOT NULL DEFAULT 0,
+  generated_tag TEXT,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  FOREIGN KEY(project_id) REFERENCES projects(id) ON DELETE CASCADE,
+  FOREIGN KEY(source_id) REFERENCES nodes(id) ON DELETE CASCADE,
+  FOREIGN KEY(target_id) REFERENCES nodes(id) ON DELETE CASCADE
+);
+)SQL";
+
+// Lookups that the cascades, the clears and the per-project lists rely on.
+inline constexpr const char* kCreateIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS idx_nodes_project ON nodes(project_id);
+CREATE INDEX IF NOT EXISTS idx_relationships_project ON relationships(project_id);
+CREATE INDEX IF NOT EXISTS idx_relationships_source ON relationships(source_id);
+CREATE INDEX IF NOT EXISTS idx_relationships_target ON relationships(target_id);
+)SQL";
+
+}  // namespace corvanta::schema
