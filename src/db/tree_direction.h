@@ -1,0 +1,17 @@
+#pragma once
+// The four growth directions of a tree view.
+
+#include <optional>
+#include <string>
+
+namespace corvanta {
+
+struct TreeDirection {
+  bool vertical = true;  // levels grow along y ("down", "up") or along x ("right", "left")
+  double sign = 1.0;     // +1 grows towards larger coordinates
+};
+
+// "down", "up", "right" or "left" in any letter case; none for any other text.
+std::optional<TreeDirection> parse_tree_direction(const std::string& text);
+
+}  // namespace corvanta

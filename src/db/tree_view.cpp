@@ -1,0 +1,88 @@
+#include <utility>
+
+#include "db/generated_view_support.h"
+#include "db/generated_views.h"
+#include "db/nodes.h"
+#include "db/relationships.h"
+#include "db/tree_direction.h"
+#include "db/tree_links.h"
+
+namespace corvanta {
+
+namespace {
+
+constexpr std::string_view kTreeScheme = "tree://";
+
+}  // namespace
+
+Result<TreeResponse> generate_tree_view(Connection& db, int64_t project_id, int64_t root_node_id,
+                                        const std::string& direction) {
+  auto root = find_view_root(db, project_id, root_node_id);
+  if (!root) return std::move(root).take_error();
+  const FileNode& folder = *root;
+  if (!is_folder_node(folder)) return fail("Tree view can only be generated from a folder");
+
+  TreeResponse response;
+  response.tag = view_tag(kTreeScheme, project_id, folder.file_path);
+  auto cleared = clear_generated_tag(db, project_id, response.tag);
+  if (!cleared) return std::move(cleared).take_error();
+  response.removed_node_ids = std::move(cleared->removed_node_ids);
+  response.removed_relationship_ids = std::move(cleared->removed_relationship_ids);
+
+  // Checked before the walk so a bad direction does not read the whole folder first;
+  // the previous tree is gone either way.
+  auto grow = parse_tree_direction(direction);
+  if (!grow) return fail("Invalid direction for tree view");
+
+  const TreeEntry tree = read_tree(folder.file_path);
+  std::vector<LayoutEntry> layouts;
+  layout_tree(tree, 0, layouts, 0.0);
+
+  const double centre_x = folder.pos_x + NODE_WIDTH / 2;
+  const double centre_y = folder.pos_y + NODE_HEIGHT / 2;
+  auto positioned = convert_layouts(layouts, direction, grow->vertical ? centre_y : centre_x,
+                                    grow->vertical ? centre_x : centre_y);
+  if (!positioned) return std::move(positioned).take_error();
+
+  // Entry 0 is the folder itself; every other entry becomes payload (index - 1).
+  std::vector<NewNodePayload> payloads;
+  payloads.reserve(positioned->size());
+  for (size_t i = 1; i < positioned->size(); ++i) {
+    PositionedEntry& entry = (*positioned)[i];
+    NewNodePayload payload;
+    payload.path = std::move(entry.path);
+    payload.display_name = std::move(entry.label);  // only unreadable entries carry one
+    payload.pos_x = entry.x - NODE_WIDTH / 2;
+    payload.pos_y = entry.y - NODE_HEIGHT / 2;
+    payload.generated_tag = response.tag;
+    payloads.push_back(std::move(payload));
+  }
+
+  auto nodes = insert_nodes(db, project_id, payloads);
+  if (!nodes) return std::move(nodes).take_error();
+  response.nodes = std::move(*nodes);
+
+  const auto ids = pair_nodes_with_payloads(payloads, response.nodes);
+  auto node_id_of = [&](size_t entry_index) -> std::optional<int64_t> {
+    return entry_index == 0 ? std::optional<int64_t>(folder.id) : ids[entry_index - 1];
+  };
+  const auto parents = preorder_parents(tree);
+  for (size_t i = 1; i < parents.size(); ++i) {
+    if (!parents[i]) continue;
+    auto source = node_id_of(*parents[i]);
+    auto target = node_id_of(i);
+    if (!source || !target) continue;
+    auto link = insert_relationship(db, view_relationship(project_id, *source, *target, response.tag));
+    if (!link) return std::move(link).take_error();
+    response.relationships.push_back(std::move(*link));
+  }
+  return response;
+}
+
+Result<TimelineClearResult> clear_tree_view(Connection& db, int64_t project_id, int64_t root_node_id) {
+  auto root = find_view_root(db, project_id, root_node_id);
+  if (!root) return std::move(root).take_error();
+  return clear_generated_tag(db, project_id, view_tag(kTreeScheme, project_id, root->file_path));
+}
+
+}  // namespace corvanta
