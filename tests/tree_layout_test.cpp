@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/generated_views.h"
+#include "db/tree_links.h"
+
+namespace corvanta {
+namespace {
+
+TreeEntry leaf(const std::string& path, const std::string& parent) {
+  TreeEntry entry;
+  entry.path = path;
+  entry.parent_path = parent;
+  return entry;
+}
+
+// /r listing A (file), B (folder with B1, B2), C (file), in that order.
+TreeEntry example_tree() {
+  TreeEntry b = leaf("/r/B", "/r");
+  b.children = {leaf("/r/B/B1", "/r/B"), leaf("/r/B/B2", "/r/B")};
+  TreeEntry root;
+  root.path = "/r";
+  root.children = {leaf("/r/A", "/r"), std::move(b), leaf("/r/C", "/r")};
+  return root;
+}
+
+TEST(SubtreeWidth, CountsLeavesBelowAnEntry) {
+  TreeEntry empty_folder;
+  empty_folder.path = "/r/empty";
+  TreeEntry deep;
+  deep.path = "/d";
+  deep.children = {example_tree(), leaf("/d/x", "/d")};
+
+  EXPECT_EQ(subtree_width(leaf("/r/A", "/r")), 1u);
+  EXPECT_EQ(subtree_width(empty_folder), 1u);
+  EXPECT_EQ(subtree_width(example_tree()), 4u);
+  EXPECT_EQ(subtree_width(deep), 5u);
+}
+
+TEST(LayoutTree, CentresEachFolderOverItsLeavesInPreOrder) {
+  std::vector<LayoutEntry> out;
+  layout_tree(example_tree(), 0, out, 0.0);
+
+  struct Expected {
+    const char* path;
+    double depth;
+    double breadth;
+  };
+  const std::vector<Expected> expected = {
+      {"/r", 0, 0}, {"/r/A", 180, -330}, {"/r/B", 180, 0}, {"/r/B/B1", 360, -110}, {"/r/B/B2", 360, 110},
+      {"/r/C", 180, 330},
+  };
+  ASSERT_EQ(out.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].path);
+    EXPECT_EQ(out[i].path, expected[i].path);
+    EXPECT_DOUBLE_EQ(out[i].depth_offset, expected[i].depth);
+    EXPECT_DOUBLE_EQ(out[i].breadth_offset, expected[i].breadth);
+  }
+  EXPECT_FALSE(out[0].parent_path.has_value());
+  EXPECT_EQ(out[3].parent_path, "/r/B");
+}
+
+TEST(LayoutTree, StartsAtTheGivenDepthAndOffsetAndAppends) {
+  TreeEntry b = example_tree().children[1];
+  b.label = "B (unreadable)";
+  std::vector<LayoutEntry> out = {LayoutEntry{"/already", std::nullopt, std::nullopt, 1, 2}};
+  layout_tree(b, 2, out, 50.0);
+
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].path, "/already");
+  EXPECT_EQ(out[1].label, "B (unreadable)");
+  EXPECT_DOUBLE_EQ(out[1].depth_offset, 360);
+  EXPECT_DOUBLE_EQ(out[1].breadth_offset, 50);
+  EXPECT_DOUBLE_EQ(out[2].depth_offset, 540);
+  EXPECT_DOUBLE_EQ(out[2].breadth_offset, -60);
+  EXPECT_DOUBLE_EQ(out[3].breadth_offset, 160);
+}
+
+TEST(LayoutTree, SpreadsUnevenSubtreesWithoutOverlap) {
+  // /u: X (folder with three leaves), Y (file): leaves at -330, -110, 110, then Y at 330.
+  TreeEntry x = leaf("/u/X", "/u");
+  x.children = {leaf("/u/X/1", "/u/X"), leaf("/u/X/2", "/u/X"), leaf("/u/X/3", "/u/X")};
+  TreeEntry root;
+  root.path = "/u";
+  root.children = {std::move(x), leaf("/u/Y", "/u")};
+  std::vector<LayoutEntry> out;
+  layout_tree(root, 0, out, 0.0);
+
+  std::vector<double> breadths;
+  for (const auto& entry : out) breadths.push_back(entry.breadth_offset);
+  EXPECT_EQ(breadths, (std::vector<double>{0, -110, -330, -110, 110, 330}));
+}
+
+// Folder node with its top-left corner at (0, 0): card centre (100, 40).
+struct DirectionCase {
+  const char* direction;
+  double depth_origin;
+  double breadth_origin;
+  std::vector<std::pair<double, double>> top_left;  // A, B, B1, B2, C
+};
+
+TEST(ConvertLayouts, PlacesTheExampleInEachDirection) {
+  const std::vector<DirectionCase> cases = {
+      {"down", 40, 100, {{-330, 180}, {0, 180}, {-110, 360}, {110, 360}, {330, 180}}},
+      {"DoWn", 40, 100, {{-330, 180}, {0, 180}, {-110, 360}, {110, 360}, {330, 180}}},
+      {"up", 40, 100, {{-330, -180}, {0, -180}, {-110, -360}, {110, -360}, {330, -180}}},
+      {"right", 100, 40, {{180, -330}, {180, 0}, {360, -110}, {360, 110}, {180, 330}}},
+      {"LEFT", 100, 40, {{-180, -330}, {-180, 0}, {-360, -110}, {-360, 110}, {-180, 330}}},
+  };
+  std::vector<LayoutEntry> layouts;
+  layout_tree(example_tree(), 0, layouts, 0.0);
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    auto positioned = convert_layouts(layouts, c.direction, c.depth_origin, c.breadth_origin);
+    ASSERT_TRUE(positioned.ok()) << positioned.error();
+    ASSERT_EQ(positioned->size(), 6u);
+    EXPECT_DOUBLE_EQ((*positioned)[0].x, 100);
+    EXPECT_DOUBLE_EQ((*positioned)[0].y, 40);
+    for (size_t i = 0; i < c.top_left.size(); ++i) {
+      const PositionedEntry& entry = (*positioned)[i + 1];
+      EXPECT_EQ(entry.path, layouts[i + 1].path);
+      EXPECT_EQ(entry.parent_path, layouts[i + 1].parent_path);
+      EXPECT_DOUBLE_EQ(entry.x - NODE_WIDTH / 2, c.top_left[i].first) << entry.path;
+      EXPECT_DOUBLE_EQ(entry.y - NODE_HEIGHT / 2, c.top_left[i].second) << entry.path;
+    }
+  }
+}
+
+TEST(ConvertLayouts, RejectsOtherDirections) {
+  std::vector<LayoutEntry> layouts;
+  layout_tree(example_tree(), 0, layouts, 0.0);
+  for (const char* direction : {"", "sideways", "downward", " down", "north"}) {
+    auto positioned = convert_layouts(layouts, direction, 0, 0);
+    ASSERT_FALSE(positioned.ok()) << direction;
+    EXPECT_EQ(positioned.error(), "Invalid direction for tree view");
+  }
+}
+
+TEST(TreeLinks, ParentsFollowThePreOrderOfTheLayout) {
+  auto parents = preorder_parents(example_tree());
+  ASSERT_EQ(parents.size(), 6u);
+  EXPECT_FALSE(parents[0].has_value());
+  EXPECT_EQ(parents[1], 0u);  // A
+  EXPECT_EQ(parents[2], 0u);  // B
+  EXPECT_EQ(parents[3], 2u);  // B1
+  EXPECT_EQ(parents[4], 2u);  // B2
+  EXPECT_EQ(parents[5], 0u);  // C
+}
+
+NewNodePayload payload_at(const std::string& path, double x, double y) {
+  NewNodePayload payload;
+  payload.path = path;
+  payload.pos_x = x;
+  payload.pos_y = y;
+  return payload;
+}
+
+FileNode stored(int64_t id, const NewNodePayload& payload) {
+  FileNode node;
+  node.id = id;
+  node.file_path = payload.path;
+  node.pos_x = payload.pos_x;
+  node.pos_y = payload.pos_y;
+  return node;
+}
+
+TEST(TreeLinks, PairsStoredNodesWithTheirPayloads) {
+  // Two payloads share one converted path; only the position tells them apart.
+  const std::vector<NewNodePayload> payloads = {
+      payload_at("/r/a", 0, 180), payload_at("/r/\xEF\xBF\xBD", 220, 180), payload_at("/r/\xEF\xBF\xBD", 440, 180)};
+
+  auto all = pair_nodes_with_payloads(payloads, {stored(7, payloads[0]), stored(8, payloads[1]), stored(9, payloads[2])});
+  EXPECT_EQ(all, (std::vector<std::optional<int64_t>>{7, 8, 9}));
+
+  auto middle_missing = pair_nodes_with_payloads(payloads, {stored(7, payloads[0]), stored(9, payloads[2])});
+  EXPECT_EQ(middle_missing, (std::vector<std::optional<int64_t>>{7, std::nullopt, 9}));
+
+  auto none = pair_nodes_with_payloads(payloads, {});
+  EXPECT_EQ(none, (std::vector<std::optional<int64_t>>(3)));
+}
+
+}  // namespace
+}  // namespace corvanta
