@@ -1,0 +1,148 @@
+#include "db/path_facts.h"
+
+#include <gtest/gtest.h>
+
+#include "db/file_meta.h"
+#include "test_support.h"
+
+namespace corvanta {
+namespace {
+
+struct PathCase {
+  std::string path;
+  std::optional<std::string> name;
+  std::optional<std::string> parent;
+};
+
+TEST(PathFacts, LastComponentAndParent) {
+  const PathCase cases[] = {
+      {"/tmp/report.final.pdf", "report.final.pdf", "/tmp"},
+      {"/tmp/dir/", "dir", "/tmp"},
+      {"/tmp//dir//", "dir", "/tmp"},
+      {"/tmp/.", "tmp", "/"},
+      {"/tmp/./a", "a", "/tmp"},
+      {"/", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"/tmp/..", std::nullopt, "/tmp"},
+      {"..", std::nullopt, ""},
+      {"a", "a", ""},
+      {"./a", "a", "."},
+      {".", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto name = last_component(c.path);
+    EXPECT_EQ(name ? std::optional<std::string>(std::string(*name)) : std::nullopt, c.name);
+    auto parent = parent_path(c.path);
+    EXPECT_EQ(parent ? std::optional<std::string>(std::string(*parent)) : std::nullopt, c.parent);
+  }
+}
+
+TEST(PathFacts, Extension) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"report.final.pdf", "pdf"}, {".profile", std::nullopt}, {".a.b", "b"},
+      {"name.", ""},               {"noext", std::nullopt},   {"..", std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    auto ext = extension_of(name);
+    EXPECT_EQ(ext ? std::optional<std::string>(std::string(*ext)) : std::nullopt, expected);
+  }
+}
+
+TEST(PathFacts, TextHelpers) {
+  EXPECT_EQ(unicode_upper("straße"), "STRASSE");
+  EXPECT_EQ(unicode_lower("UP"), "up");
+  EXPECT_EQ(trim_unicode_space("\u00a0 \t name \u3000\n"), "name");
+  EXPECT_EQ(trim_unicode_space("   "), "");
+  EXPECT_TRUE(is_valid_utf8(std::string("a\0b", 3)));
+  EXPECT_FALSE(is_valid_utf8("\xff"));
+  EXPECT_EQ(lossy_utf8("a\xff"), "a\xef\xbf\xbd");
+}
+
+struct MetaCase {
+  std::string relative;  // created under the temp folder unless empty
+  bool folder;
+  std::string file_name;
+  std::string file_type;
+  std::string parent_folder;
+};
+
+TEST(FileMeta, DerivesFactsFromDisk) {
+  testing::TempDir dir;
+  testing::make_dir(dir / "case");
+  const MetaCase cases[] = {
+      {"case/report.final.pdf", false, "report.final.pdf", "PDF", "case"},
+      {"case/x.straße", false, "x.straße", "STRASSE", "case"},
+      {"case/README", false, "README", "", "case"},
+      {"case/.profile", false, ".profile", "", "case"},
+      {"case/trailing.", false, "trailing.", "", "case"},
+      {"case/sub.d", true, "sub.d", "FOLDER", "case"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.relative);
+    std::string path = dir / c.relative;
+    if (c.folder) {
+      testing::make_dir(path);
+    } else {
+      testing::write_file(path, "12345");
+    }
+    testing::set_mtime_ms(path, 1234567);
+    auto meta = read_file_meta(path);
+    ASSERT_TRUE(meta) << meta.error();
+    EXPECT_EQ(meta->file_name, c.file_name);
+    EXPECT_EQ(meta->file_type, c.file_type);
+    EXPECT_EQ(meta->parent_folder, c.parent_folder);
+    EXPECT_EQ(meta->file_size, c.folder ? 0 : 5);
+    EXPECT_EQ(meta->modified_at, 1234567);
+  }
+}
+
+TEST(FileMeta, FollowsLinksAndRefusesBadPaths) {
+  testing::TempDir dir;
+  testing::make_dir(dir / "target");
+  ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "link").c_str()), 0);
+  auto linked = read_file_meta(dir / "link");
+  ASSERT_TRUE(linked) << linked.error();
+  EXPECT_EQ(linked->file_type, "FOLDER");
+
+  // Trailing slash and "." steps name the folder itself.
+  auto with_dot = read_file_meta(dir / "target/.");
+  ASSERT_TRUE(with_dot);
+  EXPECT_EQ(with_dot->file_name, "target");
+
+  auto missing = read_file_meta(dir / "nope.txt");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "Failed to read file metadata: No such file or directory");
+
+  auto parent_step = read_file_meta(dir / "target/..");
+  ASSERT_FALSE(parent_step);
+  EXPECT_EQ(parent_step.error(), "Invalid file name");
+
+  std::string with_nul = dir / "target";
+  with_nul += std::string("\0/etc", 5);
+  auto nul = read_file_meta(with_nul);
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error().rfind("Failed to read file metadata: ", 0), 0u);
+
+  std::string invalid = dir / "bad\xff.txt";
+  testing::write_file(invalid);
+  auto bad = read_file_meta(invalid);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), "Invalid file name");
+}
+
+TEST(FileMeta, NoFollowStatSeesTheLink) {
+  testing::TempDir dir;
+  testing::write_file(dir / "file");
+  ASSERT_EQ(symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+  auto nofollow = stat_path(dir / "link", false);
+  ASSERT_TRUE(nofollow);
+  EXPECT_EQ(nofollow->kind, EntryKind::Symlink);
+  auto follow = stat_path(dir / "link", true);
+  ASSERT_TRUE(follow);
+  EXPECT_EQ(follow->kind, EntryKind::File);
+}
+
+}  // namespace
+}  // namespace corvanta
