@@ -1,0 +1,61 @@
+#pragma once
+// Reading command arguments from JSON text: a parse that refuses duplicate keys, the
+// type rules of single values, and argument records given as objects or arrays.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "db/result.h"
+
+namespace corvanta {
+
+// Keeps the keys in the order the text gives them, so errors follow the text.
+using Json = nlohmann::ordered_json;
+
+struct ParsedJson {
+  Json value;
+  std::string error;           // empty when the text parsed
+  std::string top_level_key;   // the top-level key under which the error lies, if any
+  bool ok() const { return error.empty(); }
+};
+
+// Parses one JSON value; a key given twice in any object is an error naming the key.
+ParsedJson parse_json_strict(std::string_view text);
+
+// Type rules of one value; the error names what was expected and what was found.
+Result<int64_t> read_integer(const Json& value);   // a JSON integer within the signed 64-bit range
+Result<double> read_double(const Json& value);     // any JSON number
+Result<bool> read_boolean(const Json& value);      // true or false
+Result<std::string> read_text(const Json& value);  // a string
+
+enum class FieldKind { Integer, Double, Boolean, Text, List };
+
+struct FieldSpec {
+  std::string_view key;
+  std::string_view alias;  // empty when the field has none
+  FieldKind kind;
+  bool required;
+  // For a List field: reads one element (index from 0); the first failure rejects it.
+  std::function<Status(const Json& element)> read_element = {};
+};
+
+// Where each field of a record was found: null for a field absent or given as null.
+using FieldSlots = std::vector<const Json*>;
+
+// Reads an argument record: an object by key (unknown keys skipped, a key or its alias
+// only once) or an array of exactly one element per field in field order. Every found
+// value is type-checked (List elements are read with their reader); then the first
+// required field that was not given is reported.
+Result<FieldSlots> read_record(const Json& value, std::string_view record_name, std::span<const FieldSpec> fields);
+
+// A short description of a JSON value for error texts ("a string", "null", "3.5").
+std::string describe_json(const Json& value);
+
+}  // namespace corvanta
