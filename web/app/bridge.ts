@@ -51,7 +51,7 @@ const webkitTransport: BridgeTransport = {
   async writeBytes(path, bytes) {
     const response = await fetch(`${BYTES_ENDPOINT}?path=${encodeURIComponent(path)}`, {
       method: "POST",
-      body: bytes,
+      body: bytes as Uint8Array<ArrayBuffer>,
     });
     if (!response.ok) throw (await response.text()) || `Failed to write ${path}`;
   },
