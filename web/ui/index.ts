@@ -1,0 +1,25 @@
+export { cn } from "./cn";
+export { Spinner, type SpinnerProps } from "./Spinner";
+export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
+export { Input, Textarea } from "./Input";
+export {
+  Checkbox,
+  OptionCheckbox,
+  OptionToggle,
+  type CheckboxProps,
+  type OptionCheckboxProps,
+  type OptionToggleProps,
+} from "./Checkbox";
+export { Dialog, DialogContent, DialogHeader, type DialogContentProps, type DialogHeaderProps } from "./Dialog";
+export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
+export {
+  DropdownMenu,
+  DropdownMenuCheckboxItem,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuLabel,
+  DropdownMenuSeparator,
+  DropdownMenuShortcut,
+  DropdownMenuTrigger,
+} from "./DropdownMenu";
+export { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "./Tooltip";
