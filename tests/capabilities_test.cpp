@@ -5,6 +5,7 @@
 #include <set>
 
 #include "lib/app_config.h"
+#include "lib/plugin_access.h"
 
 namespace corvanta {
 namespace {
@@ -123,6 +124,39 @@ TEST(Capabilities, GlobsMatchBySegment) {
       {"/h/*.pdf", "/h/a.pdf", true}, {"/h/*.pdf", "/h/a.txt", false}, {"/h", "/h", true},
   };
   for (const Case& c : cases) EXPECT_EQ(path_matches(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+}
+
+}  // namespace
+}  // namespace corvanta
+
+namespace corvanta {
+namespace {
+
+TEST(Capabilities, AdmitsPluginCallsByTheirArguments) {
+  const CapabilityAuthority authority(main_window_capability());
+  using Json = nlohmann::json;
+  struct Case {
+    const char* plugin;
+    const char* operation;
+    Json args;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {"opener", "open_path", {{"path", "/home/u/a.pdf"}}, true},
+      {"opener", "open_path", {{"path", "/etc/passwd"}}, false},
+      {"opener", "open_path", Json::object(), false},
+      {"opener", "open_url", {{"url", "https://example.org"}}, true},
+      {"opener", "open_url", {{"url", "file:///etc/passwd"}}, false},
+      {"fs", "read_dir", {{"path", "/etc"}}, false},
+      {"fs", "write", {{"rid", 3}, {"data", ""}}, true},
+      {"fs", "remove", {{"path", "/home/u/a"}}, false},
+      {"path", "join", {{"paths", {"/a", "b"}}}, true},
+      {"event", "listen", {{"event", "menu://undo"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plugin) + "." + c.operation + " " + c.args.dump());
+    EXPECT_EQ(admit_plugin_call(authority, "main", c.plugin, c.operation, c.args, kVars).ok(), c.admitted);
+  }
 }
 
 }  // namespace

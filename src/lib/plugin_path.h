@@ -1,0 +1,19 @@
+#pragma once
+// The page's path operations: the user's folders and lexical path arithmetic.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "db/result.h"
+
+namespace corvanta {
+
+// "a/./b/../c" -> "a/c", "/x/../.." -> "/", "" -> "."; relative paths keep leading "..".
+std::string normalize_path(std::string_view path);
+
+// One of resolve_directory, join, dirname, basename, extname, is_absolute, normalize,
+// resolve; answers the JSON result or an error text.
+Result<nlohmann::json> path_operation(std::string_view operation, const nlohmann::json& args);
+
+}  // namespace corvanta
