@@ -1,0 +1,19 @@
+/** Drops later repeats compared in lower case; the first spelling and the order stay. */
+export function dedupeCaseInsensitive(items: readonly string[]): string[] {
+  const seen = new Set<string>();
+  const result: string[] = [];
+  for (const item of items) {
+    const key = item.toLowerCase();
+    if (seen.has(key)) continue;
+    seen.add(key);
+    result.push(item);
+  }
+  return result;
+}
+
+/** The text of a rejection: commands reject with plain text, other failures with errors. */
+export function errorMessage(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
