@@ -1,0 +1,238 @@
+#include "lib/bundle.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "db/clock.h"
+#include "db/file_meta.h"
+#include "db/nodes.h"
+#include "db/projects.h"
+#include "db/relationships.h"
+
+namespace corvanta {
+
+namespace {
+
+constexpr int64_t kBundleVersion = 1;
+
+// A multiple of 3, so every full chunk encodes without padding.
+constexpr size_t kReadChunk = 3 * 64 * 1024;
+
+void ensure_sodium() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The encoder needs no randomness, so a failed start (no entropy source) is harmless.
+    [[maybe_unused]] int started = sodium_init();
+  });
+}
+
+// Appends the base64 form of `bytes` (padded only when `last`).
+void append_base64(std::string& out, const unsigned char* bytes, size_t length) {
+  const size_t encoded = sodium_base64_ENCODED_LEN(length, sodium_base64_VARIANT_ORIGINAL);  // with the NUL
+  const size_t start = out.size();
+  out.resize(start + encoded);
+  sodium_bin2base64(out.data() + start, encoded, bytes, length, sodium_base64_VARIANT_ORIGINAL);
+  out.resize(start + encoded - 1);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Writes the file's whole content as a base64 JSON string. Only regular files are
+// read: the open never blocks (a FIFO would wait for a writer) and the opened file's
+// type is checked, so a path swapped after the examination is refused too. Reads go to
+// the end of the file, whatever size was reported. False, with nothing written, when
+// the file cannot be read.
+bool append_file_content(JsonWriter& out, const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+
+  ensure_sodium();
+  std::string& text = out.raw();
+  out.prepare_raw_value();
+  const size_t mark = text.size();
+  text.push_back('"');
+  std::vector<unsigned char> buffer(kReadChunk);
+  size_t held = 0;  // bytes waiting to be encoded, always fewer than a chunk
+  for (;;) {
+    ssize_t got = ::read(file.get(), buffer.data() + held, buffer.size() - held);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      text.resize(mark);
+      return false;
+    }
+    if (got == 0) break;
+    held += static_cast<size_t>(got);
+    if (held == buffer.size()) {
+      append_base64(text, buffer.data(), held);
+      held = 0;
+    }
+  }
+  if (held > 0) append_base64(text, buffer.data(), held);
+  text.push_back('"');
+  out.mark_value_written();
+  return true;
+}
+
+void write_project_info(JsonWriter& out, const Project& project, const BundleOptions& options) {
+  out.begin_object();
+  out.key("name"); out.value(project.name);
+  out.key("description"); out.value(project.description);
+  out.key("notes");
+  if (options.include_notes) out.value(project.notes); else out.null();
+  out.key("zoom"); out.value(project.zoom);
+  out.key("pan");
+  out.begin_object();
+  out.key("x"); out.value(project.pan.x);
+  out.key("y"); out.value(project.pan.y);
+  out.end_object();
+  out.key("gridVisible"); out.value(project.grid_visible);
+  out.key("createdAt"); out.value(project.created_at);
+  out.key("updatedAt"); out.value(project.updated_at);
+  out.end_object();
+}
+
+void write_export_node(JsonWriter& out, const FileNode& node, const BundleOptions& options) {
+  out.begin_object();
+  out.key("id"); out.value(node.id);
+  out.key("displayName"); out.value(node.display_name);
+  out.key("fileName"); out.value(node.file_name);
+  out.key("filePath"); out.value(node.file_path);
+  out.key("fileType"); out.value(node.file_type);
+  out.key("fileSize"); out.value(node.file_size);
+  out.key("modifiedAt"); out.value(node.modified_at);
+  out.key("parentFolder"); out.value(node.parent_folder);
+  out.key("generatedTag"); out.value(node.generated_tag);
+  out.key("posX"); out.value(node.pos_x);
+  out.key("posY"); out.value(node.pos_y);
+  out.key("rotation"); out.value(node.rotation);
+  out.key("createdAt"); out.value(node.created_at);
+  out.key("updatedAt"); out.value(node.updated_at);
+  out.key("notes");
+  if (options.include_notes) out.value(node.notes); else out.null();
+  out.key("tags");
+  if (options.include_tags) out.value(node.tags); else out.null();
+  out.key("missing"); out.value(node.missing);
+  out.end_object();
+}
+
+void write_export_relationship(JsonWriter& out, const Relationship& relationship, const BundleOptions& options) {
+  out.begin_object();
+  out.key("id"); out.value(relationship.id);
+  out.key("sourceId"); out.value(relationship.source_id);
+  out.key("targetId"); out.value(relationship.target_id);
+  out.key("type"); out.value(options.include_labels ? std::string_view(relationship.type) : std::string_view());
+  out.key("bidirectional"); out.value(relationship.bidirectional);
+  out.key("controlX"); out.value(relationship.control_x);
+  out.key("controlY"); out.value(relationship.control_y);
+  out.key("startDx"); out.value(relationship.start_dx);
+  out.key("startDy"); out.value(relationship.start_dy);
+  out.key("endDx"); out.value(relationship.end_dx);
+  out.key("endDy"); out.value(relationship.end_dy);
+  out.key("generatedTag"); out.value(relationship.generated_tag);
+  out.key("createdAt"); out.value(relationship.created_at);
+  out.key("updatedAt"); out.value(relationship.updated_at);
+  out.end_object();
+}
+
+}  // namespace
+
+Result<BundleSource> read_bundle_source(Connection& db, int64_t project_id) {
+  auto project = get_project(db, project_id);
+  if (!project) return std::move(project).take_error();
+  if (!project->has_value()) return fail("Project not found");
+  auto nodes = list_nodes(db, project_id);
+  if (!nodes) return std::move(nodes).take_error();
+  auto relationships = list_relationships(db, project_id);
+  if (!relationships) return std::move(relationships).take_error();
+  return BundleSource{std::move(**project), std::move(nodes).value(), std::move(relationships).value()};
+}
+
+void write_file_entry(JsonWriter& out, const FileNode& node) {
+  bool missing = node.missing;
+  bool is_dir = false;
+  std::optional<int64_t> size = node.file_size;
+  std::optional<int64_t> modified_at = node.modified_at;
+  auto info = stat_path(node.file_path, true);
+  if (!info) {
+    missing = true;
+  } else {
+    size = info->size;
+    modified_at = info->modified_ms;
+    is_dir = info->kind == EntryKind::Folder;
+  }
+
+  out.begin_object();
+  out.key("nodeId"); out.value(node.id);
+  out.key("path"); out.value(node.file_path);
+  out.key("fileName"); out.value(node.file_name);
+  out.key("isDir"); out.value(is_dir);
+  out.key("size"); out.value(size);
+  out.key("modifiedAt"); out.value(modified_at);
+  out.key("contentBase64");
+  if (!info || is_dir) {
+    out.null();
+  } else if (info->kind != EntryKind::File || !append_file_content(out, node.file_path)) {
+    // FIFOs, sockets and devices are never opened: they have no content to carry.
+    missing = true;
+    out.null();
+  }
+  out.key("missing"); out.value(missing);
+  out.end_object();
+}
+
+std::string write_project_bundle(const BundleSource& source, const BundleOptions& options) {
+  std::string text;
+  JsonWriter out(text);
+  out.begin_object();
+  out.key("version"); out.value(kBundleVersion);
+  out.key("exportedAt");
+  // The export time is taken after the files are read; its digits go in here then.
+  const size_t exported_at_at = text.size();
+  out.mark_value_written();
+  out.key("project"); write_project_info(out, source.project, options);
+  out.key("nodes");
+  out.begin_array();
+  for (const FileNode& node : source.nodes) write_export_node(out, node, options);
+  out.end_array();
+  out.key("relationships");
+  out.begin_array();
+  for (const Relationship& relationship : source.relationships) {
+    write_export_relationship(out, relationship, options);
+  }
+  out.end_array();
+  out.key("files");
+  out.begin_array();
+  for (const FileNode& node : source.nodes) {
+    if (!node.file_name.empty() && node.file_name.front() == '.') continue;
+    write_file_entry(out, node);
+  }
+  out.end_array();
+  out.end_object();
+
+  std::string exported_at;
+  append_json_int(exported_at, now_ms());
+  text.insert(exported_at_at, exported_at);
+  return text;
+}
+
+}  // namespace corvanta
