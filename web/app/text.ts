@@ -11,9 +11,3 @@ export function dedupeCaseInsensitive(items: readonly string[]): string[] {
   return result;
 }
 
-/** The text of a rejection: commands reject with plain text, other failures with errors. */
-export function errorMessage(reason: unknown): string {
-  if (typeof reason === "string") return reason;
-  if (reason instanceof Error) return reason.message;
-  return String(reason);
-}

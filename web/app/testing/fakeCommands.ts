@@ -1,0 +1,449 @@
+// An in-memory stand-in for the native side, for page tests: the commands keep projects,
+// nodes, relationships and preferences in maps with the native rules (ordering, not-found
+// texts, cascades, part-way failures of "add_nodes"), and a test can make calls fail or hold
+// their answers back to play out interleavings.
+
+import { setBridgeTransport, type BridgeRequest, type BridgeTransport } from "../bridge";
+import type { FileNode, Id, Project, Relationship } from "../types";
+
+type Args = Record<string, unknown>;
+type Handler = (args: Args) => unknown;
+
+export interface FakeCall {
+  name: string;
+  args: Args;
+}
+
+interface Failure {
+  name: string;
+  error: string;
+  when?: (args: Args) => boolean;
+  times: number;
+}
+
+interface Parked {
+  deliver(): void;
+}
+
+/** Answers of one command name held back until the test releases them. */
+export class HeldAnswers {
+  readonly parked: Parked[] = [];
+  constructor(private readonly onDone: () => void) {}
+
+  get pending(): number {
+    return this.parked.length;
+  }
+
+  /** Delivers the answer of the index-th held call (0 = oldest still held). */
+  async release(index = 0): Promise<void> {
+    const [parked] = this.parked.splice(index, 1);
+    if (!parked) throw new Error(`no held answer at ${index}`);
+    parked.deliver();
+    await settle();
+  }
+
+  /** Stops holding and delivers every held answer, oldest first. */
+  async done(): Promise<void> {
+    this.onDone();
+    while (this.parked.length > 0) this.parked.shift()!.deliver();
+    await settle();
+  }
+}
+
+/** Lets every pending answer and its continuations run. */
+export async function settle(rounds = 20): Promise<void> {
+  for (let i = 0; i < rounds; i++) await Promise.resolve();
+}
+
+const MISSING_FILE_ERROR = "Failed to read file metadata: No such file or directory (os error 2)";
+
+export class FakeCommands implements BridgeTransport {
+  readonly projects = new Map<Id, Project>();
+  readonly nodes = new Map<Id, FileNode>();
+  readonly relationships = new Map<Id, Relationship>();
+  readonly preferences = new Map<string, string>();
+  readonly writtenFiles = new Map<string, Uint8Array>();
+  /** Paths whose metadata cannot be read, as if the file were gone. */
+  readonly missingPaths = new Set<string>();
+  readonly calls: FakeCall[] = [];
+
+  private readonly nextId = { project: 1, node: 1, relationship: 1 };
+  // Strictly increasing, so no two records ever share a time.
+  private clock = 1_700_000_000_000;
+  private readonly failures: Failure[] = [];
+  private readonly holds = new Map<string, HeldAnswers>();
+  private readonly overrides = new Map<string, Handler>();
+  private readonly commands: Record<string, Handler>;
+
+  constructor() {
+    this.commands = {
+      list_projects: () => [...this.projects.values()].sort((a, b) => b.updatedAt - a.updatedAt),
+      create_project: (args) => this.createProjectCommand(args),
+      rename_project: (args) => this.renameProjectCommand(args),
+      delete_project: (args) => this.deleteProjectCommand(args),
+      update_project_viewport: (args) => this.updateViewportCommand(args),
+      update_project_notes: (args) => this.updateProjectNotesCommand(args),
+      list_nodes: (args) => this.listNodesCommand(args),
+      add_nodes: (args) => this.addNodesCommand(args),
+      update_node_position: (args) => this.updateNodePositionCommand(args),
+      rename_node: (args) => this.renameNodeCommand(args),
+      delete_node: (args) => this.deleteNodeCommand(args),
+      update_node_notes_tags: (args) => this.updateNotesTagsCommand(args),
+      list_relationships: (args) =>
+        [...this.relationships.values()]
+          .filter((r) => r.projectId === int(args, "projectId"))
+          .sort((a, b) => a.createdAt - b.createdAt),
+      create_relationship: (args) => this.createRelationshipCommand(args),
+      update_relationship: (args) => this.updateRelationshipCommand(args),
+      delete_relationship: (args) => {
+        this.relationships.delete(int(args, "id"));
+        return null;
+      },
+      get_app_preference: (args) => this.preferences.get(text(args, "key")) ?? null,
+      set_app_preference: (args) => {
+        this.preferences.set(text(args, "key"), text(args, "value"));
+        return null;
+      },
+    };
+  }
+
+  /** Makes this fake the page's bridge until the next install (or setBridgeTransport(null)). */
+  install(): this {
+    setBridgeTransport(this);
+    return this;
+  }
+
+  // ----- test controls -----
+
+  /** The next `times` calls of the command (matching `when`, if given) fail with the text. */
+  fail(name: string, error: string, options: { times?: number; when?: (args: Args) => boolean } = {}): void {
+    this.failures.push({ name, error, when: options.when, times: options.times ?? 1 });
+  }
+
+  /** Holds back the answers of the command (its effect on the data happens at once). */
+  hold(name: string): HeldAnswers {
+    const held = new HeldAnswers(() => this.holds.delete(name));
+    this.holds.set(name, held);
+    return held;
+  }
+
+  /** Answers the command (or "plugin:operation") with the handler instead. */
+  override(name: string, handler: Handler): void {
+    this.overrides.set(name, handler);
+  }
+
+  callsOf(name: string): Args[] {
+    return this.calls.filter((call) => call.name === name).map((call) => call.args);
+  }
+
+  // ----- seeding -----
+
+  seedProject(fields: Partial<Project> = {}): Project {
+    const now = this.tick();
+    const project: Project = {
+      id: this.nextId.project++,
+      name: "Project",
+      description: null,
+      notes: null,
+      createdAt: now,
+      updatedAt: now,
+      zoom: 0.7,
+      pan: { x: 0, y: 0 },
+      gridVisible: true,
+      ...fields,
+    };
+    this.projects.set(project.id, project);
+    return project;
+  }
+
+  seedNode(projectId: Id, path: string, fields: Partial<FileNode> = {}): FileNode {
+    const node = { ...this.newNode(projectId, path, null, 0, 0), ...fields };
+    this.nodes.set(node.id, node);
+    return node;
+  }
+
+  seedRelationship(projectId: Id, sourceId: Id, targetId: Id, fields: Partial<Relationship> = {}): Relationship {
+    const now = this.tick();
+    const relationship: Relationship = {
+      id: this.nextId.relationship++,
+      projectId,
+      sourceId,
+      targetId,
+      type: "",
+      bidirectional: false,
+      controlX: 0,
+      controlY: 0,
+      startDx: 0,
+      startDy: 0,
+      endDx: 0,
+      endDy: 0,
+      generatedTag: null,
+      createdAt: now,
+      updatedAt: now,
+      ...fields,
+    };
+    this.relationships.set(relationship.id, relationship);
+    return relationship;
+  }
+
+  // ----- transport -----
+
+  request(message: BridgeRequest): Promise<string> {
+    const name = message.kind === "command" ? message.name : `${message.plugin}:${message.operation}`;
+    this.calls.push({ name, args: message.args });
+    let outcome: { ok: true; value: unknown } | { ok: false; error: string };
+    try {
+      outcome = { ok: true, value: this.run(name, message) };
+    } catch (error) {
+      outcome = { ok: false, error: typeof error === "string" ? error : String(error) };
+    }
+    return new Promise<string>((resolve, reject) => {
+      const deliver = () => (outcome.ok ? resolve(JSON.stringify(outcome.value ?? null)) : reject(outcome.error));
+      const held = this.holds.get(name);
+      if (held) held.parked.push({ deliver });
+      else queueMicrotask(deliver);
+    });
+  }
+
+  async writeBytes(path: string, bytes: Uint8Array): Promise<void> {
+    this.writtenFiles.set(path, bytes);
+  }
+
+  private run(name: string, message: BridgeRequest): unknown {
+    const failure = this.failures.find((f) => f.name === name && f.times > 0 && (!f.when || f.when(message.args)));
+    if (failure) {
+      failure.times--;
+      throw failure.error;
+    }
+    const override = this.overrides.get(name);
+    if (override) return override(message.args);
+    if (message.kind === "plugin") {
+      if (message.plugin === "event") return null;
+      throw `plugin ${name} not faked`;
+    }
+    const command = this.commands[name];
+    if (!command) throw `command ${name} not found`;
+    return command(message.args);
+  }
+
+  private tick(): number {
+    return ++this.clock;
+  }
+
+  // ----- commands -----
+
+  private createProjectCommand(args: Args): Project {
+    const payload = record(args, "payload");
+    const name = text(payload, "name").trim();
+    if (name === "") throw "Project name is required";
+    return this.seedProject({ name, description: optionalText(payload, "description") });
+  }
+
+  private renameProjectCommand(args: Args): Project {
+    const id = int(args, "id");
+    const name = text(args, "name").trim();
+    if (name === "") throw "Project name is required";
+    const project = this.projects.get(id);
+    if (!project) throw "Project not found";
+    return this.storeProject({ ...project, name, description: optionalText(args, "description") });
+  }
+
+  private deleteProjectCommand(args: Args): null {
+    const id = int(args, "id");
+    this.projects.delete(id);
+    for (const node of [...this.nodes.values()]) if (node.projectId === id) this.nodes.delete(node.id);
+    for (const r of [...this.relationships.values()]) if (r.projectId === id) this.relationships.delete(r.id);
+    return null;
+  }
+
+  private updateViewportCommand(args: Args): Project {
+    const payload = record(args, "payload");
+    const project = this.projects.get(int(payload, "id"));
+    if (!project) throw "Project not found";
+    return this.storeProject({
+      ...project,
+      zoom: num(payload, "zoom"),
+      pan: { x: num(payload, "panX"), y: num(payload, "panY") },
+      gridVisible: bool(payload, "gridVisible"),
+    });
+  }
+
+  private updateProjectNotesCommand(args: Args): Project {
+    const project = this.projects.get(int(args, "id"));
+    if (!project) throw "Project not found";
+    return this.storeProject({ ...project, notes: optionalText(args, "notes") });
+  }
+
+  private storeProject(project: Project): Project {
+    const stored = { ...project, updatedAt: this.tick() };
+    this.projects.set(stored.id, stored);
+    return stored;
+  }
+
+  private listNodesCommand(args: Args): FileNode[] {
+    const projectId = int(args, "projectId");
+    return [...this.nodes.values()]
+      .filter((node) => node.projectId === projectId)
+      .sort((a, b) => b.updatedAt - a.updatedAt)
+      .map((node) => ({ ...node, missing: this.missingPaths.has(node.filePath) }));
+  }
+
+  /** Entry by entry, like the native insert: a failing entry keeps the earlier ones stored. */
+  private addNodesCommand(args: Args): FileNode[] {
+    const payload = record(args, "payload");
+    const projectId = int(payload, "projectId");
+    const entries = payload.nodes;
+    if (!Array.isArray(entries)) throw "invalid args `payload` for command `add_nodes`: nodes";
+    const created: FileNode[] = [];
+    for (const entry of entries as Args[]) {
+      const path = text(entry, "path");
+      if (this.missingPaths.has(path) && entry.generatedTag == null) throw MISSING_FILE_ERROR;
+      const node = this.newNode(projectId, path, optionalText(entry, "displayName"), num(entry, "posX"), num(entry, "posY"));
+      node.notes = optionalText(entry, "notes");
+      node.tags = optionalText(entry, "tags");
+      node.generatedTag = optionalText(entry, "generatedTag");
+      this.nodes.set(node.id, node);
+      created.push({ ...node });
+    }
+    return created;
+  }
+
+  private newNode(projectId: Id, path: string, displayName: string | null, posX: number, posY: number): FileNode {
+    const segments = path.split(/[\\/]/).filter((segment) => segment !== "");
+    const fileName = segments[segments.length - 1] ?? "Unknown";
+    const dot = fileName.lastIndexOf(".");
+    const now = this.tick();
+    return {
+      id: this.nextId.node++,
+      projectId,
+      displayName: displayName ?? fileName,
+      fileName,
+      filePath: path,
+      fileType: dot > 0 ? fileName.slice(dot + 1).toUpperCase() : "",
+      fileSize: 0,
+      modifiedAt: 0,
+      parentFolder: segments[segments.length - 2] ?? "",
+      bookmark: null,
+      notes: null,
+      tags: null,
+      generatedTag: null,
+      posX,
+      posY,
+      rotation: 0,
+      createdAt: now,
+      updatedAt: now,
+      missing: false,
+    };
+  }
+
+  private changeNode(id: Id, change: Partial<FileNode>): FileNode {
+    const node = this.nodes.get(id);
+    if (!node) throw "Node not found";
+    const stored = { ...node, ...change, updatedAt: this.tick() };
+    this.nodes.set(id, stored);
+    return { ...stored, missing: false };
+  }
+
+  private updateNodePositionCommand(args: Args): null {
+    this.changeNode(int(args, "id"), { posX: num(args, "x"), posY: num(args, "y") });
+    return null;
+  }
+
+  private renameNodeCommand(args: Args): FileNode {
+    return this.changeNode(int(args, "id"), { displayName: text(args, "displayName") });
+  }
+
+  private deleteNodeCommand(args: Args): null {
+    const id = int(args, "id");
+    this.nodes.delete(id);
+    for (const r of [...this.relationships.values()]) {
+      if (r.sourceId === id || r.targetId === id) this.relationships.delete(r.id);
+    }
+    return null;
+  }
+
+  private updateNotesTagsCommand(args: Args): FileNode {
+    const change: Partial<FileNode> = {};
+    if (args.notes != null) change.notes = text(args, "notes");
+    if (args.tags != null) change.tags = text(args, "tags");
+    return this.changeNode(int(args, "id"), change);
+  }
+
+  private createRelationshipCommand(args: Args): Relationship {
+    const sourceId = int(args, "sourceId");
+    const targetId = int(args, "targetId");
+    if (!this.nodes.has(sourceId) || !this.nodes.has(targetId)) {
+      throw "Failed to insert relationship: FOREIGN KEY constraint failed";
+    }
+    return this.seedRelationship(int(args, "projectId"), sourceId, targetId, {
+      type: text(args, "type"),
+      bidirectional: bool(args, "bidirectional"),
+      controlX: num(args, "controlX"),
+      controlY: num(args, "controlY"),
+      startDx: num(args, "startDx"),
+      startDy: num(args, "startDy"),
+      endDx: num(args, "endDx"),
+      endDy: num(args, "endDy"),
+    });
+  }
+
+  private updateRelationshipCommand(args: Args): Relationship {
+    const id = int(args, "id");
+    const relationship = this.relationships.get(id);
+    if (!relationship) throw "Relationship not found";
+    const change: Partial<Relationship> = {};
+    for (const key of ["type", "bidirectional", "controlX", "controlY", "startDx", "startDy", "endDx", "endDy"] as const) {
+      if (args[key] != null) (change as Args)[key] = args[key];
+    }
+    const stored = { ...relationship, ...change, updatedAt: this.tick() };
+    this.relationships.set(id, stored);
+    return stored;
+  }
+}
+
+/** A fresh fake, installed as the page's bridge. */
+export function installFakeCommands(): FakeCommands {
+  return new FakeCommands().install();
+}
+
+// ----- argument readers with the framework's strictness, enough for tests -----
+
+function argument(args: Args, key: string): unknown {
+  const value = args[key];
+  if (value === undefined || value === null) throw `invalid args \`${key}\`: missing required key`;
+  return value;
+}
+
+function int(args: Args, key: string): number {
+  const value = argument(args, key);
+  if (typeof value !== "number" || !Number.isInteger(value)) throw `invalid args \`${key}\`: expected an integer`;
+  return value;
+}
+
+function num(args: Args, key: string): number {
+  const value = argument(args, key);
+  if (typeof value !== "number") throw `invalid args \`${key}\`: expected a number`;
+  return value;
+}
+
+function bool(args: Args, key: string): boolean {
+  const value = argument(args, key);
+  if (typeof value !== "boolean") throw `invalid args \`${key}\`: expected a boolean`;
+  return value;
+}
+
+function text(args: Args, key: string): string {
+  const value = argument(args, key);
+  if (typeof value !== "string") throw `invalid args \`${key}\`: expected a string`;
+  return value;
+}
+
+function optionalText(args: Args, key: string): string | null {
+  return args[key] == null ? null : text(args, key);
+}
+
+function record(args: Args, key: string): Args {
+  const value = argument(args, key);
+  if (typeof value !== "object" || Array.isArray(value)) throw `invalid args \`${key}\`: expected an object`;
+  return value as Args;
+}

@@ -1,0 +1,30 @@
+// Puts every page store back to its state at page load, for tests.
+
+import { DEFAULT_PREFERENCES } from "../preferences/keys";
+import { useHistoryStore } from "../stores/historyStore";
+import { resetNodeRequests, useNodeStore } from "../stores/nodeStore";
+import { usePreferencesStore } from "../stores/preferencesStore";
+import { useProjectStore } from "../stores/projectStore";
+import { resetRelationshipRequests, useRelationshipStore } from "../stores/relationshipStore";
+
+export function resetStores(): void {
+  useProjectStore.setState({
+    projects: [],
+    filteredProjects: [],
+    currentProjectId: null,
+    isLoading: false,
+    isSwitching: false,
+  });
+  resetNodeRequests();
+  useNodeStore.setState({ nodes: [] });
+  resetRelationshipRequests();
+  useRelationshipStore.setState({ relationships: [] });
+  useHistoryStore.getState().clear();
+  usePreferencesStore.setState({
+    ...DEFAULT_PREFERENCES,
+    privilegeTerms: [...DEFAULT_PREFERENCES.privilegeTerms],
+    effectiveTheme: "light",
+    isLoading: true,
+  });
+  document.documentElement.classList.remove("light", "dark");
+}
