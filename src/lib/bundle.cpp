@@ -14,6 +14,7 @@
 #include "db/nodes.h"
 #include "db/projects.h"
 #include "db/relationships.h"
+#include "lib/json_writer.h"
 
 namespace corvanta {
 
@@ -167,12 +168,21 @@ Result<BundleSource> read_bundle_source(Connection& db, int64_t project_id) {
   return BundleSource{std::move(**project), std::move(nodes).value(), std::move(relationships).value()};
 }
 
-void write_file_entry(JsonWriter& out, const FileNode& node) {
+namespace {
+
+// A node's file as examined before the bundle is written (following symbolic links).
+struct ExaminedFile {
+  const FileNode* node;
+  Result<FileStat> info;
+};
+
+void write_examined_entry(JsonWriter& out, const ExaminedFile& file) {
+  const FileNode& node = *file.node;
+  const Result<FileStat>& info = file.info;
   bool missing = node.missing;
   bool is_dir = false;
   std::optional<int64_t> size = node.file_size;
   std::optional<int64_t> modified_at = node.modified_at;
-  auto info = stat_path(node.file_path, true);
   if (!info) {
     missing = true;
   } else {
@@ -200,8 +210,35 @@ void write_file_entry(JsonWriter& out, const FileNode& node) {
   out.end_object();
 }
 
+// The bundle's length as far as it can be known before the files are read, so that
+// the text is allocated once: the contents are most of it.
+size_t bundle_size_hint(const BundleSource& source, const std::vector<ExaminedFile>& files) {
+  size_t size = 64 + json_size_hint(source.project) + json_size_hint(source.nodes) +
+                json_size_hint(source.relationships);
+  for (const ExaminedFile& file : files) {
+    size += 256 + file.node->file_path.size() + file.node->file_name.size();
+    if (file.info && file.info->kind == EntryKind::File && file.info->size > 0) {
+      size += (static_cast<size_t>(file.info->size) + 2) / 3 * 4;
+    }
+  }
+  return size;
+}
+
+}  // namespace
+
+void write_file_entry(JsonWriter& out, const FileNode& node) {
+  write_examined_entry(out, ExaminedFile{&node, stat_path(node.file_path, true)});
+}
+
 std::string write_project_bundle(const BundleSource& source, const BundleOptions& options) {
+  std::vector<ExaminedFile> files;
+  for (const FileNode& node : source.nodes) {
+    if (!node.file_name.empty() && node.file_name.front() == '.') continue;
+    files.push_back(ExaminedFile{&node, stat_path(node.file_path, true)});
+  }
+
   std::string text;
+  text.reserve(bundle_size_hint(source, files));
   JsonWriter out(text);
   out.begin_object();
   out.key("version"); out.value(kBundleVersion);
@@ -222,10 +259,7 @@ std::string write_project_bundle(const BundleSource& source, const BundleOptions
   out.end_array();
   out.key("files");
   out.begin_array();
-  for (const FileNode& node : source.nodes) {
-    if (!node.file_name.empty() && node.file_name.front() == '.') continue;
-    write_file_entry(out, node);
-  }
+  for (const ExaminedFile& file : files) write_examined_entry(out, file);
   out.end_array();
   out.end_object();
 

@@ -124,13 +124,6 @@ void append_json_int(std::string& out, int64_t value) {
   out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
-void JsonWriter::key(std::string_view name) {
-  separate();
-  append_json_string(out_, name);
-  out_.push_back(':');
-  needs_comma_ = false;
-}
-
 void JsonWriter::value(const std::vector<int64_t>& numbers) {
   begin_array();
   for (int64_t number : numbers) value(number);

@@ -31,7 +31,14 @@ class JsonWriter {
   void begin_array() { separate(); out_.push_back('['); needs_comma_ = false; }
   void end_array() { out_.push_back(']'); needs_comma_ = true; }
 
-  void key(std::string_view name);
+  // `name` is one of this program's own keys: plain ASCII that needs no escaping.
+  void key(std::string_view name) {
+    separate();
+    out_.push_back('"');
+    out_.append(name);
+    out_.append("\":", 2);
+    needs_comma_ = false;
+  }
 
   void null() { separate(); out_.append("null"); needs_comma_ = true; }
   void value(bool flag) { separate(); out_.append(flag ? "true" : "false"); needs_comma_ = true; }

@@ -32,10 +32,32 @@ void write_json(JsonWriter& out, const std::optional<T>& maybe) {
 
 void write_json(JsonWriter& out, const std::string& text);
 
+// A generous guess at the written length, so that a long answer is allocated once
+// instead of being copied at every growth.
+size_t json_size_hint(const Project& project);
+size_t json_size_hint(const FileNode& node);
+size_t json_size_hint(const Relationship& relationship);
+size_t json_size_hint(const TreeResponse& response);
+size_t json_size_hint(const TimelineClearResult& cleared);
+size_t json_size_hint(const std::string& text);
+
+template <class T>
+size_t json_size_hint(const std::vector<T>& items) {
+  size_t size = 2;
+  for (const T& item : items) size += json_size_hint(item) + 1;
+  return size;
+}
+
+template <class T>
+size_t json_size_hint(const std::optional<T>& maybe) {
+  return maybe ? json_size_hint(*maybe) : 4;
+}
+
 // The whole answer text of one record, list or optional.
 template <class T>
 std::string to_json_text(const T& value) {
   std::string text;
+  text.reserve(json_size_hint(value));
   JsonWriter out(text);
   write_json(out, value);
   return text;
