@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <set>
@@ -314,6 +318,32 @@ TEST_F(CommandTableTest, QuitAppAsksTheInstalledRequester) {
   EXPECT_EQ(answer.text, "null");
   EXPECT_EQ(requested, 0);
   EXPECT_FALSE(database_exists());
+}
+
+// Runs in a child process whose address space is capped just above its current size,
+// so reading a large argument text runs out of memory inside the command.
+void answer_while_memory_runs_out() {
+  testing::DataHome home;  // should the command get as far as the store
+  std::string big(128u << 20, 'x');
+  std::string args = R"({"key":")" + big + R"(","value":"v"})";
+  big.clear();
+  big.shrink_to_fit();
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages == 0) _exit(3);
+  rlimit cap{};
+  cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (32u << 20);
+  if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(4);
+  CommandAnswer answer = handle_command("set_app_preference", args);
+  _exit(answer.kind == CommandAnswer::Kind::Error && answer.text == "Out of memory" ? 0 : 1);
+}
+
+TEST(CommandTableDeathTest, RunningOutOfMemoryIsAnAnswer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(answer_while_memory_runs_out(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CommandTableDeathTest, QuitAppWithoutRequesterEndsTheProcessWithZero) {
