@@ -33,7 +33,7 @@ void ensure_sodium() {
   });
 }
 
-// Appends the base64 form of `bytes` (padded only when `last`).
+// Appends the base64 form of `bytes`; only a length that is not a multiple of 3 pads.
 void append_base64(std::string& out, const unsigned char* bytes, size_t length) {
   const size_t encoded = sodium_base64_ENCODED_LEN(length, sodium_base64_VARIANT_ORIGINAL);  // with the NUL
   const size_t start = out.size();
