@@ -1,0 +1,235 @@
+#include "shell/bridge.h"
+
+#include <cstring>
+
+#include "lib/commands.h"
+#include "lib/plugin_access.h"
+#include "lib/plugin_path.h"
+#include "lib/window_events.h"
+#include "shell/gtk_runtime.h"
+#include "shell/plugins/plugins.h"
+
+namespace corvanta::shell {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* const kDispatchBody =
+    "window.__corvantaDispatch && window.__corvantaDispatch(name, JSON.parse(payload))";
+
+std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+struct CommandAnswerDelivery {
+  GtkRuntime* runtime;
+  PageReplyPtr reply;
+  CommandAnswer answer;
+};
+
+gboolean deliver_command_answer(gpointer raw) {
+  auto* delivery = static_cast<CommandAnswerDelivery*>(raw);
+  if (delivery->answer.kind == CommandAnswer::Kind::Ok) {
+    delivery->reply->resolve(delivery->answer.text.empty() ? "null" : delivery->answer.text);
+  } else {
+    delivery->reply->reject(delivery->answer.text);
+  }
+  delivery->runtime->on_answer_delivered();
+  delete delivery;
+  return G_SOURCE_REMOVE;
+}
+
+std::string event_name_arg(const Json& args) {
+  if (!args.is_object() || !args.contains("event") || !args["event"].is_string()) return {};
+  return args["event"].get<std::string>();
+}
+
+}  // namespace
+
+bool shows_app_origin(WebKitWebView* view) {
+  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  if (!uri) return false;
+  const size_t origin_length = std::strlen(kAppOrigin);
+  return std::strncmp(uri, kAppOrigin, origin_length) == 0 && uri[origin_length] == '/';
+}
+
+Bridge::Bridge(GtkRuntime& runtime) : runtime_(runtime) {}
+
+Bridge::~Bridge() { detach(); }
+
+Status Bridge::attach(WebKitWebView* view) {
+  if (Status started = worker_.start(); !started) return started;
+  view_ = view;
+  content_ = webkit_web_view_get_user_content_manager(view);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler, nullptr)) {
+    return fail("the bridge's message handler cannot be registered");
+  }
+  message_handler_ = g_signal_connect(content_, "script-message-with-reply-received::corvanta",
+                                      G_CALLBACK(&Bridge::on_message), this);
+  return {};
+}
+
+void Bridge::detach() {
+  worker_.stop();
+  if (content_ && message_handler_) {
+    g_signal_handler_disconnect(content_, message_handler_);
+    message_handler_ = 0;
+  }
+  content_ = nullptr;
+  view_ = nullptr;
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* raw_reply,
+                            gpointer raw_self) {
+  auto* self = static_cast<Bridge*>(raw_self);
+  auto reply = std::make_shared<PageReply>(raw_reply, jsc_value_get_context(value));
+  // The handler exists in the main world only; the web view's document must be ours.
+  if (!shows_app_origin(self->view_)) {
+    reply->reject("refused: calls are accepted only from the app's own page");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    reply->reject("invalid bridge request: expected JSON text");
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(value);
+  Json request = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  g_free(text);
+  if (!request.is_object()) {
+    reply->reject("invalid bridge request: expected a JSON object");
+    return TRUE;
+  }
+  self->handle(request, reply);
+  return TRUE;
+}
+
+void Bridge::handle(const Json& request, const PageReplyPtr& reply) {
+  const auto text = [&](const char* key) -> std::string {
+    const auto it = request.find(key);
+    return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  Json args = request.contains("args") && !request["args"].is_null() ? request["args"] : Json::object();
+  const std::string kind = text("kind");
+  if (kind == "command") {
+    const std::string name = text("name");
+    if (name.empty()) return reply->reject("invalid bridge request: missing command name");
+    return run_command(name, json_text(args), reply);
+  }
+  if (kind == "plugin") {
+    const std::string plugin = text("plugin");
+    const std::string operation = text("operation");
+    if (plugin.empty() || operation.empty()) return reply->reject("invalid bridge request: missing plugin operation");
+    return run_plugin(plugin, operation, args, reply);
+  }
+  if (kind == "test" && runtime_.options().automation) return run_test_hook(request, reply);
+  reply->reject("invalid bridge request: unknown kind \"" + kind + "\"");
+}
+
+void Bridge::run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply) {
+  GtkRuntime* runtime = &runtime_;
+  const CommandHandler handler = runtime_.builder().on_command;
+  worker_.post([runtime, handler, name, args_json, reply] {
+    CommandAnswer answer = handler ? handler(name, args_json)
+                                   : CommandAnswer{CommandAnswer::Kind::UnknownCommand, "no command handler"};
+    g_main_context_invoke(nullptr, deliver_command_answer,
+                          new CommandAnswerDelivery{runtime, reply, std::move(answer)});
+  });
+}
+
+void Bridge::run_plugin(const std::string& plugin, const std::string& operation, const Json& args,
+                        const PageReplyPtr& reply) {
+  const AppContext& context = runtime_.context();
+  const PathVariables vars = user_path_variables();
+  if (Status admitted = admit_plugin_call(context.capabilities, context.window.label, plugin, operation, args, vars);
+      !admitted) {
+    return reply->reject(admitted.error());
+  }
+  const auto answer = [&](Result<Json> result) {
+    if (result) return reply->resolve(json_text(*result));
+    reply->reject(result.error());
+  };
+  if (plugin == "event") return run_event_operation(operation, args, reply);
+  if (plugin == "path") return answer(path_operation(operation, args));
+  if (plugin == "fs") return answer(fs_operation(operation, args, open_files_));
+  if (plugin == "resources" && operation == "close") {
+    const bool known = args.contains("rid") && args["rid"].is_number_integer() &&
+                       open_files_.close(args["rid"].get<int64_t>());
+    return known ? reply->resolve("null") : reply->reject("no open resource with that id");
+  }
+  if (plugin == "dialog") return plugins::run_dialog(runtime_.window(), operation, args, reply);
+  if (plugin == "opener") return plugins::run_opener(runtime_.window(), operation, args, reply);
+  if (plugin == "process") return run_process_operation(operation, args, reply);
+  if (plugin == "updater") return reply->reject("the updater is not available in this build yet");
+  reply->reject(plugin + "." + operation + " is not available in this application");
+}
+
+void Bridge::run_event_operation(const std::string& operation, const Json& args, const PageReplyPtr& reply) {
+  const std::string event = event_name_arg(args);
+  if (event.empty()) return reply->reject("missing required key event");
+  if (operation == "listen") {
+    listened_.insert(event);
+    return reply->resolve("null");
+  }
+  if (operation == "unlisten") {
+    listened_.erase(event);
+    return reply->resolve("null");
+  }
+  // emit and emit_to: there is one window, so both reach every listener of the name.
+  const Json payload = args.contains("payload") ? args["payload"] : Json();
+  reply->resolve("null");
+  (void)emit(event, json_text(payload));
+}
+
+void Bridge::run_process_operation(const std::string& operation, const Json& args, const PageReplyPtr& reply) {
+  if (operation == "exit") {
+    const int code = args.contains("code") && args["code"].is_number_integer() ? args["code"].get<int>() : 0;
+    reply->resolve("null");
+    return runtime_.request_exit(code);
+  }
+  reply->resolve("null");
+  runtime_.request_restart();
+}
+
+void Bridge::run_test_hook(const Json& request, const PageReplyPtr& reply) {
+  // Only with the end-to-end driver's launch flag: feeds synthetic drag phases through the
+  // same window-event handler that real drags reach.
+  const Json& args = request.contains("args") ? request["args"] : Json::object();
+  WindowEvent event;
+  const std::string phase = args.value("phase", "");
+  if (phase == "enter") event.kind = WindowEvent::Kind::DragEnter;
+  else if (phase == "over") event.kind = WindowEvent::Kind::DragOver;
+  else if (phase == "drop") event.kind = WindowEvent::Kind::DragDrop;
+  else if (phase == "leave") event.kind = WindowEvent::Kind::DragLeave;
+  else return reply->reject("unknown drag phase");
+  for (const auto& path : args.value("paths", Json::array())) {
+    if (path.is_string()) event.paths.push_back(path.get<std::string>());
+  }
+  event.position = {args.value("x", 0.0), args.value("y", 0.0)};
+  reply->resolve("null");
+  runtime_.deliver_window_event(event);
+}
+
+Status Bridge::emit(std::string_view event, std::string_view payload_json) {
+  if (!view_) return fail("no page");
+  if (!listened_.contains(event)) return {};  // nobody listens: the event is lost
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  const std::string name(event);
+  const std::string payload(payload_json);
+  g_variant_builder_add(&arguments, "{sv}", "name", g_variant_new_string(name.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload.c_str()));
+  webkit_web_view_call_async_javascript_function(view_, kDispatchBody, -1, g_variant_builder_end(&arguments), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+  return {};
+}
+
+Status Bridge::write_file(const std::string& path, std::string_view bytes) {
+  const AppContext& context = runtime_.context();
+  const Json args = {{"path", path}};
+  if (Status admitted = admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", args,
+                                          user_path_variables());
+      !admitted) {
+    return admitted;
+  }
+  return write_file_bytes(path, bytes);
+}
+
+}  // namespace corvanta::shell

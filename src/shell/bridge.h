@@ -1,0 +1,64 @@
+#pragma once
+// The page's way in: own commands (on the command worker), plugin operations (checked
+// against the window's capability) and native events out to the page's listeners.
+
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "db/result.h"
+#include "lib/plugin_fs.h"
+#include "shell/command_worker.h"
+#include "shell/page_reply.h"
+
+namespace corvanta::shell {
+
+class GtkRuntime;
+
+inline constexpr const char* kAppOrigin = "corvanta://localhost";
+inline constexpr const char* kBridgeHandler = "corvanta";
+
+// True when the web view shows a page of the app's own origin.
+bool shows_app_origin(WebKitWebView* view);
+
+class Bridge {
+ public:
+  explicit Bridge(GtkRuntime& runtime);
+  ~Bridge();
+
+  Status attach(WebKitWebView* view);
+  void detach();
+
+  // Sends the event to the page when it listens for that name; otherwise it is lost.
+  Status emit(std::string_view event, std::string_view payload_json);
+
+  // Write-file requests whose bytes arrive as a request body.
+  Status write_file(const std::string& path, std::string_view bytes);
+
+  // A new document starts with no listeners.
+  void forget_listeners() { listened_.clear(); }
+
+ private:
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  void handle(const nlohmann::json& request, const PageReplyPtr& reply);
+  void run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply);
+  void run_plugin(const std::string& plugin, const std::string& operation, const nlohmann::json& args,
+                  const PageReplyPtr& reply);
+  void run_event_operation(const std::string& operation, const nlohmann::json& args, const PageReplyPtr& reply);
+  void run_process_operation(const std::string& operation, const nlohmann::json& args, const PageReplyPtr& reply);
+  void run_test_hook(const nlohmann::json& request, const PageReplyPtr& reply);
+
+  GtkRuntime& runtime_;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  gulong message_handler_ = 0;
+  CommandWorker worker_;
+  OpenFiles open_files_;
+  std::set<std::string, std::less<>> listened_;
+};
+
+}  // namespace corvanta::shell

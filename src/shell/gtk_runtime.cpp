@@ -1,0 +1,215 @@
+#include "shell/gtk_runtime.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/app_menu.h"
+#include "lib/window_events.h"
+#include "shell/asset_scheme.h"
+#include "shell/bridge.h"
+#include "shell/drop_target.h"
+#include "shell/main_window.h"
+#include "shell/menu_bar.h"
+#include "shell/web_view.h"
+
+namespace corvanta::shell {
+namespace {
+
+constexpr const char* kAutomationFlag = "--corvanta-automation";
+
+void run_standard_item(GtkRuntime& runtime, StandardItem item) {
+  GtkWindow* window = runtime.window();
+  WebKitWebView* view = runtime.web_view();
+  switch (item) {
+    case StandardItem::About:
+      gtk_show_about_dialog(window, "program-name", runtime.context().product.name.c_str(), nullptr);
+      break;
+    case StandardItem::Quit:
+      runtime.request_exit(0);
+      break;
+    case StandardItem::Cut:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT);
+      break;
+    case StandardItem::Copy:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY);
+      break;
+    case StandardItem::Paste:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE);
+      break;
+    case StandardItem::SelectAll:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+      break;
+    case StandardItem::Minimize:
+      gtk_window_iconify(window);
+      break;
+    case StandardItem::Maximize:
+      if (gtk_window_is_maximized(window)) {
+        gtk_window_unmaximize(window);
+      } else {
+        gtk_window_maximize(window);
+      }
+      break;
+    case StandardItem::CloseWindow:
+      gtk_window_close(window);
+      break;
+    default:
+      break;  // the macOS-only items are never built here
+  }
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw) {
+  // A new document starts without listeners; events for the old one are lost.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<Bridge*>(raw)->forget_listeners();
+}
+
+}  // namespace
+
+LaunchOptions parse_launch_options(int argc, char** argv) {
+  LaunchOptions options;
+  for (int i = 0; i < argc; ++i) {
+    options.argv.emplace_back(argv[i]);
+    if (i > 0 && std::strcmp(argv[i], kAutomationFlag) == 0) options.automation = true;
+  }
+  return options;
+}
+
+GtkRuntime::GtkRuntime(LaunchOptions options) : options_(std::move(options)) {}
+
+GtkRuntime::~GtkRuntime() = default;
+
+Status GtkRuntime::build(AppBuilder builder, AppContext context) {
+  builder_ = std::move(builder);
+  context_ = std::move(context);
+  g_set_prgname(context_.product.package_name.c_str());
+  g_set_application_name(context_.product.name.c_str());
+  GError* error = nullptr;
+  if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
+    std::string message = error ? error->message : "cannot open the display";
+    g_clear_error(&error);
+    return fail(message);
+  }
+  // The five plugins: dialogs, file access, opener, process and updater are served by the
+  // bridge; nothing else needs setting up before the window opens.
+  if (builder_.plugins.size() != 5) return fail("unexpected plugin set");
+
+  set_exit_requester([this](int code) { exit_after_answer(code); });
+  web_context_ = create_web_context(options_.automation);
+  bridge_ = std::make_unique<Bridge>(*this);
+  register_app_scheme(web_context_, context_.assets, context_.window.start_page, bridge_.get());
+  accelerators_ = gtk_accel_group_new();
+  return {};
+}
+
+int GtkRuntime::run_loop() {
+  g_idle_add(&GtkRuntime::on_loop_ready, this);
+  gtk_main();
+  if (bridge_) bridge_->detach();
+  if (window_) {
+    drop_target_.reset();
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    window_ = nullptr;
+  }
+  if (restart_) {
+    std::vector<char*> argv;
+    for (std::string& arg : options_.argv) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "failed to relaunch: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return exit_code_;
+}
+
+gboolean GtkRuntime::on_loop_ready(gpointer raw) {
+  auto* self = static_cast<GtkRuntime*>(raw);
+  self->open_main_window();
+  // The window is open; now the setup hook replaces the default menu with the app's.
+  if (self->builder_.setup) {
+    if (Status set = self->builder_.setup(*self); !set) {
+      std::fprintf(stderr, "error while running the application: %s\n", set.error().c_str());
+      self->exit_code_ = kStartupFailureExitCode;
+      gtk_main_quit();
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void GtkRuntime::open_main_window() {
+  const MainWindow main = create_main_window(context_.window, context_.default_icon_rgba, accelerators_);
+  window_ = main.window;
+  content_ = main.content;
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer raw) {
+                     auto* self = static_cast<GtkRuntime*>(raw);
+                     self->window_ = nullptr;
+                     gtk_main_quit();
+                   }),
+                   this);
+  web_view_ = create_web_view(web_context_, options_.automation);
+  if (options_.automation) hand_web_view_to_automation(web_context_, web_view_, context_.product);
+  gtk_box_pack_end(content_, GTK_WIDGET(web_view_), TRUE, TRUE, 0);
+  route_keys_to_page_first(window_);
+  if (Status attached = bridge_->attach(web_view_); !attached) {
+    std::fprintf(stderr, "error while running the application: %s\n", attached.error().c_str());
+    exit_code_ = kStartupFailureExitCode;
+    gtk_main_quit();
+    return;
+  }
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), bridge_.get());
+  if (context_.window.file_drop) {
+    drop_target_ = std::make_unique<DropTarget>(GTK_WIDGET(web_view_),
+                                                [this](const WindowEvent& event) { deliver_window_event(event); });
+  }
+  const std::string start = std::string(kAppOrigin) + "/" + context_.window.start_page;
+  webkit_web_view_load_uri(web_view_, start.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
+}
+
+Status GtkRuntime::set_menu(const MenuBar& menu) {
+  static MenuActions actions;  // outlives every menu item; there is one menu bar per run
+  actions.custom = [this](const std::string& id) { deliver_menu_event(id); };
+  actions.standard = [this](StandardItem item) { run_standard_item(*this, item); };
+  Result<GtkWidget*> bar = build_gtk_menu_bar(menu, accelerators_, actions);
+  if (!bar) return std::move(bar).take_error();
+  if (!content_) return fail("the window has no place for a menu bar");
+  gtk_box_pack_start(content_, *bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(*bar);
+  return {};
+}
+
+Status GtkRuntime::emit(std::string_view event, std::string_view payload_json) {
+  if (!bridge_) return fail("no page");
+  return bridge_->emit(event, payload_json);
+}
+
+void GtkRuntime::deliver_menu_event(std::string_view item_id) {
+  if (builder_.on_menu_event) builder_.on_menu_event(*this, item_id);
+}
+
+void GtkRuntime::deliver_window_event(const WindowEvent& event) {
+  if (builder_.on_window_event) builder_.on_window_event(*this, event);
+}
+
+void GtkRuntime::request_exit(int exit_code) {
+  exit_code_ = exit_code;
+  g_idle_add(&GtkRuntime::on_quit, this);
+}
+
+void GtkRuntime::request_restart() {
+  restart_ = true;
+  request_exit(0);
+}
+
+void GtkRuntime::on_answer_delivered() {
+  const int code = pending_exit_.exchange(-1);
+  if (code >= 0) request_exit(code);
+}
+
+gboolean GtkRuntime::on_quit(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace corvanta::shell

@@ -1,0 +1,54 @@
+#include "shell/main_window.h"
+
+namespace corvanta::shell {
+namespace {
+
+gboolean on_key(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  GtkWindow* window = GTK_WINDOW(widget);
+  // First pass: the web view takes every key and answers later. When the page did not
+  // handle it, WebKit delivers the same key again, the web view lets it through, and
+  // it reaches the accelerators here.
+  if (gtk_window_propagate_key_event(window, event)) return TRUE;
+  if (event->type == GDK_KEY_PRESS) gtk_window_activate_key(window, event);
+  // Never fall through to GTK's own order, which would try accelerators before the page.
+  return TRUE;
+}
+
+}  // namespace
+
+MainWindow create_main_window(const WindowConfig& config, const std::vector<uint8_t>& icon_rgba,
+                              GtkAccelGroup* accelerators) {
+  MainWindow out;
+  out.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_widget_set_name(GTK_WIDGET(out.window), config.label.c_str());
+  // The title bar keeps its platform style but shows no title text.
+  gtk_window_set_title(out.window, config.title_hidden ? "" : config.title.c_str());
+  gtk_window_set_default_size(out.window, config.width, config.height);
+  GdkGeometry geometry{};
+  geometry.min_width = config.min_width;
+  geometry.min_height = config.min_height;
+  gtk_window_set_geometry_hints(out.window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(out.window, config.resizable);
+  gtk_window_set_decorated(out.window, config.decorations);
+  if (config.maximized) gtk_window_maximize(out.window);
+
+  if (icon_rgba.size() == static_cast<size_t>(kDefaultIconSide * kDefaultIconSide * 4)) {
+    GBytes* bytes = g_bytes_new(icon_rgba.data(), icon_rgba.size());
+    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, kDefaultIconSide,
+                                                kDefaultIconSide, kDefaultIconSide * 4);
+    gtk_window_set_icon(out.window, icon);
+    g_object_unref(icon);
+    g_bytes_unref(bytes);
+  }
+  gtk_window_add_accel_group(out.window, accelerators);
+  out.content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  gtk_container_add(GTK_CONTAINER(out.window), GTK_WIDGET(out.content));
+  return out;
+}
+
+void route_keys_to_page_first(GtkWindow* window) {
+  g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
+  g_signal_connect(window, "key-release-event", G_CALLBACK(on_key), nullptr);
+}
+
+}  // namespace corvanta::shell

@@ -1,0 +1,29 @@
+#include "shell/page_reply.h"
+
+namespace corvanta::shell {
+
+PageReply::PageReply(WebKitScriptMessageReply* reply, JSCContext* context)
+    : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+
+PageReply::~PageReply() {
+  if (reply_) reject("the call ended without an answer");
+  g_object_unref(context_);
+}
+
+void PageReply::resolve(const std::string& json_text) {
+  if (!reply_) return;
+  JSCValue* value = jsc_value_new_string(context_, json_text.c_str());
+  webkit_script_message_reply_return_value(reply_, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(reply_);
+  reply_ = nullptr;
+}
+
+void PageReply::reject(const std::string& error_text) {
+  if (!reply_) return;
+  webkit_script_message_reply_return_error_message(reply_, error_text.c_str());
+  webkit_script_message_reply_unref(reply_);
+  reply_ = nullptr;
+}
+
+}  // namespace corvanta::shell

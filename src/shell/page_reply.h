@@ -1,0 +1,30 @@
+#pragma once
+// Answers one call from the page exactly once, on the main thread: the result's JSON text
+// as a string, or the error text.
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+namespace corvanta::shell {
+
+class PageReply {
+ public:
+  PageReply(WebKitScriptMessageReply* reply, JSCContext* context);
+  ~PageReply();
+  PageReply(const PageReply&) = delete;
+  PageReply& operator=(const PageReply&) = delete;
+
+  void resolve(const std::string& json_text);
+  void reject(const std::string& error_text);
+  bool answered() const { return reply_ == nullptr; }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+using PageReplyPtr = std::shared_ptr<PageReply>;
+
+}  // namespace corvanta::shell

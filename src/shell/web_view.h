@@ -1,0 +1,21 @@
+#pragma once
+// The web context and the one web view of window "main", with the app's security settings.
+
+#include <webkit2/webkit2.h>
+
+#include "lib/app_config.h"
+
+namespace corvanta::shell {
+
+// Keeps the page's storage under the app's data folder; automation is allowed only when
+// the end-to-end driver started the app.
+WebKitWebContext* create_web_context(bool automation);
+
+// No developer tools in release builds, no navigation away from the app's origin, no new
+// windows. The scheme must be registered on the context before the page loads.
+WebKitWebView* create_web_view(WebKitWebContext* context, bool automation);
+
+// The automation session gets the one web view the app has.
+void hand_web_view_to_automation(WebKitWebContext* context, WebKitWebView* view, const ProductInfo& product);
+
+}  // namespace corvanta::shell
