@@ -55,13 +55,18 @@ WriteBatch::WriteBatch(Connection& connection) : connection_(connection) {
   active_ = sqlite3_get_autocommit(connection_.raw()) && connection_.exec("BEGIN IMMEDIATE").ok();
 }
 
-WriteBatch::~WriteBatch() {
-  if (!active_) return;
-  if (!connection_.exec("COMMIT").ok()) {
-    // A commit can only fail while another writer holds the lock past the busy
-    // timeout; keep what was written by retrying once before giving up.
-    if (!connection_.exec("COMMIT").ok()) (void)connection_.exec("ROLLBACK");
-  }
+WriteBatch::~WriteBatch() { (void)commit(); }
+
+Status WriteBatch::commit() {
+  if (!active_) return {};
+  active_ = false;
+  auto committed = connection_.exec("COMMIT");
+  if (committed) return {};
+  // A commit fails only while a reader blocks it past the busy timeout; one more try,
+  // then give the transaction up so the connection is usable again.
+  committed = connection_.exec("COMMIT");
+  if (!committed) (void)connection_.exec("ROLLBACK");
+  return committed;
 }
 
 }  // namespace corvanta

@@ -48,6 +48,9 @@ class WriteBatch {
   WriteBatch& operator=(const WriteBatch&) = delete;
   ~WriteBatch();
 
+  // Commits now; the SQLite message when the commit fails (the writes are then lost).
+  Status commit();
+
  private:
   Connection& connection_;
   bool active_ = false;

@@ -30,11 +30,15 @@ inline CommandAnswer answer(const Status& status) {
 }
 
 // Runs the writes of one command in one transaction (one disk sync). The batch commits
-// however `work` ends, so what was stored before a failing step stays stored.
+// however `work` ends, so what was stored before a failing step stays stored; a commit
+// that fails turns a success into that error.
 template <class Work>
 auto in_one_batch(Connection& db, Work&& work) {
   WriteBatch batch(db);
-  return work();
+  auto result = work();
+  auto committed = batch.commit();
+  if (result && !committed) return decltype(result)(store_error("commit changes", committed.error()));
+  return result;
 }
 
 // Projects and preferences.
