@@ -72,6 +72,10 @@ std::optional<std::string_view> extension_of(std::string_view name) {
 }
 
 bool is_valid_utf8(std::string_view text) {
+  // Most stored text is ASCII; only text with high bytes needs the full check.
+  bool ascii = true;
+  for (unsigned char c : text) ascii &= c < 0x80;
+  if (ascii) return true;
   // g_utf8_validate_len refuses NUL bytes, which are valid UTF-8: check between them.
   size_t start = 0;
   while (start <= text.size()) {

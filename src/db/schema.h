@@ -93,7 +93,7 @@ CREATE TABLE relationships (
 
 // Lookups that the cascades, the clears and the per-project lists rely on.
 inline constexpr const char* kCreateIndexes = R"SQL(
-CREATE INDEX IF NOT EXISTS idx_nodes_project ON nodes(project_id);
+CREATE INDEX IF NOT EXISTS idx_nodes_project ON nodes(project_id, updated_at);
 CREATE INDEX IF NOT EXISTS idx_relationships_project ON relationships(project_id);
 CREATE INDEX IF NOT EXISTS idx_relationships_source ON relationships(source_id);
 CREATE INDEX IF NOT EXISTS idx_relationships_target ON relationships(target_id);
