@@ -1,0 +1,38 @@
+// Opening the current project on the map: its viewport, its nodes and relationships, and
+// a fresh undo history. Runs when another project becomes current, never because the
+// current project's record was replaced (a viewport save answers with the new record).
+
+import { useEffect, useRef } from "react";
+import { useHistoryStore } from "../stores/historyStore";
+import { useNodeStore } from "../stores/nodeStore";
+import { useRelationshipStore } from "../stores/relationshipStore";
+import type { Project, Viewport } from "../types";
+import { DEFAULT_VIEWPORT } from "../../canvas/constants";
+import { hydrationStep, type HydratedKey } from "./hydration";
+
+export function useHydration(project: Project | null, apply: (viewport: Viewport) => void): void {
+  const hydrated = useRef<HydratedKey>(undefined);
+
+  useEffect(() => {
+    const step = hydrationStep(hydrated.current, project);
+    if (step.kind === "none") return;
+    hydrated.current = project ? project.id : null;
+    if (step.kind === "open") {
+      apply(step.viewport);
+      useNodeStore
+        .getState()
+        .loadNodes(step.projectId)
+        .catch((error) => console.error("[nodes] load failed", error));
+      useRelationshipStore
+        .getState()
+        .loadRelationships(step.projectId)
+        .catch((error) => console.error("[relationships] load failed", error));
+    } else {
+      apply(DEFAULT_VIEWPORT);
+      useNodeStore.getState().clear();
+      const relationships = useRelationshipStore.getState();
+      relationships.removeRelationshipsByIds(relationships.relationships.map((r) => r.id));
+    }
+    useHistoryStore.getState().clear();
+  }, [project, apply]);
+}

@@ -1,0 +1,61 @@
+// The root's start-up routine, run after the first render and again whenever the current
+// project changes: preferences, the platform font, the project list, the window's drop
+// guards and the native file-drop subscriptions.
+
+import { useEffect } from "react";
+import { listen, type Unlisten } from "../bridge";
+import { applyPlatformFont } from "../preferences/theme";
+import { usePreferencesStore } from "../stores/preferencesStore";
+import { useProjectStore } from "../stores/projectStore";
+import type { Id } from "../types";
+import { useLatest } from "../../canvas/useLatest";
+
+export interface NativeFileDrop {
+  paths?: string[];
+  position?: { x: number; y: number } | null;
+}
+
+export const FILE_DROP_EVENTS = {
+  drop: "app://file-drop",
+  hover: "app://file-drop-hover",
+  cancelled: "app://file-drop-cancelled",
+} as const;
+
+function preventDefault(event: Event) {
+  event.preventDefault();
+}
+
+export function useStartup(currentProjectId: Id | null, onFileDrop: (payload: NativeFileDrop) => void): void {
+  const dropHandler = useLatest(onFileDrop);
+
+  useEffect(() => {
+    void usePreferencesStore.getState().loadPreferences();
+    applyPlatformFont();
+    useProjectStore
+      .getState()
+      .loadProjects()
+      .catch((error) => console.error("[projects] initial load failed", error));
+
+    // The web view must never open a dropped file itself.
+    window.addEventListener("dragover", preventDefault, true);
+    window.addEventListener("drop", preventDefault, true);
+
+    const subscriptions: Array<Promise<Unlisten | null>> = [
+      listen<NativeFileDrop>(FILE_DROP_EVENTS.drop, (payload) => dropHandler.current(payload ?? {})),
+      listen(FILE_DROP_EVENTS.hover, (payload) => console.debug("[drag] native hover", payload)),
+      listen(FILE_DROP_EVENTS.cancelled, () => console.debug("[drag] native drag cancelled")),
+    ].map((subscription) =>
+      subscription.catch((error) => {
+        console.error("[drag] could not subscribe to file drops", error);
+        return null;
+      }),
+    );
+
+    return () => {
+      window.removeEventListener("dragover", preventDefault, true);
+      window.removeEventListener("drop", preventDefault, true);
+      // A subscription may still be on its way: release it once it is established.
+      for (const subscription of subscriptions) void subscription.then((unlisten) => unlisten?.());
+    };
+  }, [currentProjectId, dropHandler]);
+}

@@ -1,0 +1,15 @@
+// Saving the viewport one second after the last change the canvas reports.
+
+import { useEffect, useMemo } from "react";
+import { useProjectStore } from "../stores/projectStore";
+import { createViewportSaver, type ViewportSaver } from "./viewportSaver";
+
+export function useViewportSave(): ViewportSaver {
+  const saver = useMemo(
+    () => createViewportSaver((projectId, viewport) => useProjectStore.getState().updateViewport(projectId, viewport)),
+    [],
+  );
+  // A save still pending when the page goes away is dropped with it.
+  useEffect(() => () => saver.cancel(), [saver]);
+  return saver;
+}

@@ -1,0 +1,99 @@
+// The floating toolbar at the map's right edge and the two buttons at its top right.
+
+import { ArrowLeftRight, Grid3x3, Maximize, MoveRight, Redo2, Undo2, ZoomIn, ZoomOut, type LucideIcon } from "lucide-react";
+import { memo } from "react";
+import { Button, cn } from "../ui";
+
+interface ToolButtonProps {
+  icon: LucideIcon;
+  title: string;
+  testId: string;
+  onClick?(): void;
+  disabled?: boolean;
+  active?: boolean;
+}
+
+function ToolButton({ icon: Icon, title, testId, onClick, disabled, active }: ToolButtonProps) {
+  return (
+    <Button
+      variant="ghost"
+      size="icon"
+      title={title}
+      aria-label={title}
+      aria-pressed={active}
+      data-testid={testId}
+      disabled={disabled}
+      onClick={onClick}
+      className={cn("h-9 w-9", active && "bg-accent-cyan/20 text-accent-cyan dark:bg-accent-cyan/20 dark:text-accent-cyan")}
+    >
+      <Icon className="h-4 w-4" aria-hidden="true" />
+    </Button>
+  );
+}
+
+const Divider = () => <div className="mx-auto my-1 h-px w-6 bg-border-color dark:bg-white/10" />;
+
+export interface CanvasToolbarProps {
+  bidirectional: boolean;
+  onDirectionChange(bidirectional: boolean): void;
+  canUndo: boolean;
+  canRedo: boolean;
+  onUndo?(): void;
+  onRedo?(): void;
+  onZoomIn?(): void;
+  onZoomOut?(): void;
+  onZoomFit?(): void;
+}
+
+export const CanvasToolbar = memo(function CanvasToolbar(props: CanvasToolbarProps) {
+  return (
+    <div
+      className="glass-panel absolute right-3 top-1/2 z-10 flex -translate-y-1/2 flex-col gap-1 rounded-xl p-1 shadow-lg"
+      data-testid="map-toolbar"
+      onMouseDown={(event) => event.stopPropagation()}
+    >
+      <ToolButton
+        icon={MoveRight}
+        title="Unidirectional"
+        testId="toolbar-unidirectional"
+        active={!props.bidirectional}
+        onClick={() => props.onDirectionChange(false)}
+      />
+      <ToolButton
+        icon={ArrowLeftRight}
+        title="Bidirectional"
+        testId="toolbar-bidirectional"
+        active={props.bidirectional}
+        onClick={() => props.onDirectionChange(true)}
+      />
+      <Divider />
+      <ToolButton icon={Undo2} title="Undo (⌘Z)" testId="toolbar-undo" disabled={!props.canUndo} onClick={props.onUndo} />
+      <ToolButton icon={Redo2} title="Redo (⌘⇧Z)" testId="toolbar-redo" disabled={!props.canRedo} onClick={props.onRedo} />
+      <Divider />
+      <ToolButton icon={ZoomOut} title="Zoom Out (⌘-)" testId="toolbar-zoom-out" onClick={props.onZoomOut} />
+      <ToolButton icon={ZoomIn} title="Zoom In (⌘+)" testId="toolbar-zoom-in" onClick={props.onZoomIn} />
+      <ToolButton icon={Maximize} title="Zoom to Fit (⌘0)" testId="toolbar-zoom-fit" onClick={props.onZoomFit} />
+    </div>
+  );
+});
+
+export interface CanvasCornerButtonsProps {
+  gridVisible: boolean;
+  onToggleGrid?(): void;
+  onZoomToFit(): void;
+}
+
+export const CanvasCornerButtons = memo(function CanvasCornerButtons(props: CanvasCornerButtonsProps) {
+  return (
+    <div className="absolute right-3 top-3 z-10 flex gap-2" onMouseDown={(event) => event.stopPropagation()}>
+      <Button variant="outline" size="sm" data-testid="canvas-toggle-grid" onClick={props.onToggleGrid} className="gap-2">
+        <Grid3x3 className="h-4 w-4" aria-hidden="true" />
+        {props.gridVisible ? "Hide grid" : "Show grid"}
+      </Button>
+      <Button variant="outline" size="sm" data-testid="canvas-zoom-to-fit" onClick={props.onZoomToFit} className="gap-2">
+        <Maximize className="h-4 w-4" aria-hidden="true" />
+        Zoom to fit
+      </Button>
+    </div>
+  );
+});

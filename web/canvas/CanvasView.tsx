@@ -1,0 +1,486 @@
+// The zoomable, pannable map. It holds no project data: the root hands it the project,
+// the viewport, the nodes and relationships and the selection, and receives every user
+// action through callbacks.
+
+import type Konva from "konva";
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
+import { Layer, Stage, Text } from "react-konva";
+import { usePreferencesStore } from "../app/stores/preferencesStore";
+import type { FileNode, Id, Relationship, RelationshipChanges } from "../app/types";
+import { CanvasContextMenu, type CanvasMenu, type NodeMenuActions, type RelationshipMenuActions } from "./CanvasContextMenu";
+import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
+import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
+import type { CanvasViewHandle, CanvasViewProps } from "./canvasTypes";
+import { WHEEL_STEP } from "./constants";
+import { cullBounds } from "./culling";
+import { FileNodesLayer } from "./FileNodesLayer";
+import { createGeometryThrottle, type GeometryThrottle } from "./geometryThrottle";
+import { canvasColours } from "./grid";
+import { GridLayer } from "./GridLayer";
+import { LabelPicker } from "./LabelPicker";
+import { labelPickerPosition } from "./overlayPlacement";
+import { pickerLabels } from "./relationshipLabels";
+import { RelationshipHandles } from "./RelationshipHandles";
+import { RelationshipsLayer } from "./RelationshipsLayer";
+import { RenameField } from "./RenameField";
+import { TemporaryArrow } from "./TemporaryArrow";
+import { useCanvasCapture } from "./useCanvasCapture";
+import { useCanvasFileDrop } from "./useCanvasFileDrop";
+import { useCanvasKeys } from "./useCanvasKeys";
+import { useCanvasViewport } from "./useCanvasViewport";
+import { useElementSize } from "./useElementSize";
+import { useLatest } from "./useLatest";
+import { useRecentLabels } from "./useRecentLabels";
+import { useRelationshipDrawing } from "./useRelationshipDrawing";
+import { fitViewport, panToNodeViewport, pointerDistance, visibleArea, wheelFactor, type Point } from "./viewportMath";
+
+interface RenameState {
+  id: Id;
+  value: string;
+}
+
+interface PickerState {
+  id: Id;
+  x: number;
+  y: number;
+  value: string;
+}
+
+interface LiveGeometry {
+  id: Id;
+  changes: RelationshipChanges;
+}
+
+const EMPTY_PROJECT_TEXT = "Select or create a project to start mapping.";
+
+function isBackground(target: Konva.Node, stage: Konva.Stage): boolean {
+  return target === stage || target.getLayer()?.name() === "grid";
+}
+
+export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function CanvasView(props, ref) {
+  const { project, nodes, relationships, selectedNodeIds, selectedRelationshipId } = props;
+  const { arrowThickness = 2, arrowLabelFontSize = 12 } = props;
+  const latest = useLatest(props);
+
+  const containerRef = useRef<HTMLDivElement>(null);
+  const stageRef = useRef<Konva.Stage>(null);
+  const size = useElementSize(containerRef);
+  const stageWidth = Math.max(1, size.width);
+  const stageHeight = Math.max(1, size.height);
+  const theme = usePreferencesStore((state) => state.effectiveTheme);
+  const colours = useMemo(() => canvasColours(theme), [theme]);
+
+  const { view, viewRef, zoomBy, animateTo, followPan, endPan } = useCanvasViewport(
+    props.viewport,
+    stageRef,
+    props.onViewportChange,
+  );
+  const { overrides: capture, exportCanvas } = useCanvasCapture(stageRef, nodes);
+
+  const [menu, setMenu] = useState<CanvasMenu | null>(null);
+  const [rename, setRename] = useState<RenameState | null>(null);
+  const [picker, setPicker] = useState<PickerState | null>(null);
+  const [bidirectional, setBidirectional] = useState(false);
+  const [liveGeometry, setLiveGeometry] = useState<LiveGeometry | null>(null);
+  const { labels: recentLabels, addLabel } = useRecentLabels();
+
+  const panning = useRef(false);
+  const panGesture = useRef(false);
+  const panReported = useRef(false);
+  const panFrame = useRef<number | null>(null);
+  const pinchDistance = useRef<number | null>(null);
+
+  const spaceHeld = useCanvasKeys({
+    zoomBy,
+    onToggleGrid: () => latest.current.onToggleGrid?.(),
+    onSpaceReleased: () => {
+      panning.current = false;
+    },
+  });
+
+  const nodesById = useMemo(() => new Map(nodes.map((node) => [node.id, node])), [nodes]);
+
+  // ----- relationship geometry while its handle is dragged -----
+
+  const throttle = useRef<GeometryThrottle | null>(null);
+  useEffect(() => {
+    const created = createGeometryThrottle(
+      (id, changes) => latest.current.onRelationshipUpdate?.(id, changes),
+      undefined,
+      (id) => setLiveGeometry((current) => (current?.id === id ? null : current)),
+    );
+    throttle.current = created;
+    return () => created.dispose();
+  }, [latest]);
+
+  const shownRelationships = useMemo(() => {
+    if (!liveGeometry) return relationships;
+    return relationships.map((r) => (r.id === liveGeometry.id ? { ...r, ...liveGeometry.changes } : r));
+  }, [relationships, liveGeometry]);
+
+  const onHandleUpdate = useCallback(
+    (id: Id, changes: { controlX: number; controlY: number }, final: boolean) => {
+      const sender = throttle.current;
+      if (!sender) return;
+      setLiveGeometry({ id, changes });
+      if (final) sender.finish(id, changes);
+      else sender.push(id, changes);
+    },
+    [],
+  );
+
+  // ----- drawing new relationships -----
+
+  const drawing = useRelationshipDrawing(stageRef, nodes, bidirectional, props.onRelationshipCreate);
+
+  // ----- viewport: wheel, pinch, pan -----
+
+  const scheduleFollowPan = useCallback(() => {
+    if (panFrame.current !== null) return;
+    panFrame.current = requestAnimationFrame(() => {
+      panFrame.current = null;
+      const stage = stageRef.current;
+      if (stage && stage.isDragging()) followPan(stage.position());
+    });
+  }, [followPan]);
+
+  const finishPan = useCallback(() => {
+    const stage = stageRef.current;
+    if (!stage || panReported.current) return;
+    panReported.current = true;
+    if (panFrame.current !== null) cancelAnimationFrame(panFrame.current);
+    panFrame.current = null;
+    endPan(stage.position());
+  }, [endPan]);
+
+  const onMouseDown = (event: Konva.KonvaEventObject<MouseEvent>) => {
+    const stage = stageRef.current;
+    if (!stage) return;
+    panGesture.current = spaceHeld || isBackground(event.target, stage);
+    if (panGesture.current) {
+      panning.current = true;
+      panReported.current = false;
+    }
+  };
+
+  const onMouseUpOrLeave = () => {
+    const stage = stageRef.current;
+    if (!panning.current || !stage) return;
+    panning.current = false;
+    if (stage.isDragging()) stage.stopDrag();
+    finishPan();
+  };
+
+  const onStageDragStart = (event: Konva.KonvaEventObject<DragEvent>) => {
+    const stage = stageRef.current;
+    if (!stage || event.target !== stage) return;
+    // The stage drags only for a press on the background or with Space held.
+    if (!panGesture.current) {
+      stage.stopDrag();
+      return;
+    }
+    panReported.current = false;
+  };
+
+  const onStageDragMove = (event: Konva.KonvaEventObject<DragEvent>) => {
+    if (event.target === stageRef.current) scheduleFollowPan();
+  };
+
+  const onStageDragEnd = (event: Konva.KonvaEventObject<DragEvent>) => {
+    if (event.target !== stageRef.current || !panGesture.current) return;
+    panGesture.current = false;
+    finishPan();
+  };
+
+  const onWheel = (event: Konva.KonvaEventObject<WheelEvent>) => {
+    event.evt.preventDefault();
+    zoomBy(wheelFactor(event.evt.deltaY, WHEEL_STEP));
+  };
+
+  const onTouchMove = (event: Konva.KonvaEventObject<TouchEvent>) => {
+    const touches = event.evt.touches;
+    if (touches.length !== 2) return;
+    event.evt.preventDefault();
+    const stage = stageRef.current;
+    if (stage?.isDragging()) stage.stopDrag();
+    const distance = pointerDistance(
+      { x: touches[0].clientX, y: touches[0].clientY },
+      { x: touches[1].clientX, y: touches[1].clientY },
+    );
+    const last = pinchDistance.current;
+    pinchDistance.current = distance;
+    if (last !== null && last > 0) zoomBy(distance / last);
+  };
+
+  const onStageClick = (event: Konva.KonvaEventObject<MouseEvent>) => {
+    const stage = stageRef.current;
+    setMenu(null);
+    if (!stage || !isBackground(event.target, stage)) return;
+    latest.current.onSelectNodes?.([], false);
+    latest.current.onRelationshipSelect?.(null);
+  };
+
+  // ----- conversions -----
+
+  const clientToMap = useCallback((client: Point): Point | null => {
+    const stage = stageRef.current;
+    if (!stage) return null;
+    const box = containerRef.current?.getBoundingClientRect();
+    const x = client.x - (box?.left ?? 0);
+    const y = client.y - (box?.top ?? 0);
+    return { x: (x - stage.x()) / stage.scaleX(), y: (y - stage.y()) / stage.scaleY() };
+  }, []);
+
+  const menuPoint = (event: MouseEvent): Point => {
+    const box = containerRef.current?.getBoundingClientRect();
+    return { x: event.clientX - (box?.left ?? 0) + 4, y: event.clientY - (box?.top ?? 0) + 4 };
+  };
+
+  const { overlay: dropOverlay, elementHandlers: dropHandlers } = useCanvasFileDrop((paths, client) => {
+    const onDropFiles = latest.current.onDropFiles;
+    if (!onDropFiles || !stageRef.current) return;
+    const point = clientToMap(client);
+    if (point) onDropFiles(paths, point);
+  });
+
+  // ----- the root's handle -----
+
+  useImperativeHandle(
+    ref,
+    (): CanvasViewHandle => ({
+      handleExternalDrop(paths, client) {
+        const onDropFiles = latest.current.onDropFiles;
+        if (!onDropFiles || !stageRef.current || !containerRef.current) return;
+        const point = clientToMap(client);
+        if (point) onDropFiles(paths, point);
+      },
+      zoomToFit() {
+        const target = fitViewport(latest.current.nodes, size, viewRef.current);
+        if (target) animateTo(target);
+      },
+      panToNode(nodeId) {
+        const node = latest.current.nodes.find((candidate) => candidate.id === nodeId);
+        const target = node ? panToNodeViewport(node, size, viewRef.current) : null;
+        if (target) animateTo(target);
+      },
+      exportCanvas,
+    }),
+    [animateTo, clientToMap, exportCanvas, latest, size, viewRef],
+  );
+
+  const zoomToFit = () => {
+    const target = fitViewport(nodes, size, viewRef.current);
+    if (target) animateTo(target);
+  };
+
+  // ----- node and relationship callbacks -----
+
+  const onNodeContextMenu = useCallback((node: FileNode, event: Konva.KonvaEventObject<PointerEvent>) => {
+    setMenu({ type: "node", node, ...menuPoint(event.evt) });
+  }, []);
+
+  const onRelationshipContextMenu = useCallback((id: Id, event: Konva.KonvaEventObject<PointerEvent>) => {
+    setMenu({ type: "relationship", id, ...menuPoint(event.evt) });
+  }, []);
+
+  const onRelationshipSelect = useCallback((id: Id) => latest.current.onRelationshipSelect?.(id), [latest]);
+
+  const onRequestLabel = useCallback(
+    (id: Id, client: Point) => {
+      const box = containerRef.current?.getBoundingClientRect();
+      const measured = box && box.width > 0 && box.height > 0 ? { width: box.width, height: box.height } : null;
+      const place = labelPickerPosition({ x: client.x - (box?.left ?? 0), y: client.y - (box?.top ?? 0) }, measured);
+      const relationship = latest.current.relationships.find((r) => r.id === id);
+      setPicker({ id, ...place, value: (relationship?.type ?? "").trim() });
+    },
+    [latest],
+  );
+
+  const nodeActions: NodeMenuActions = {
+    onOpen: (node) => latest.current.onOpenNode?.(node),
+    onReveal: (node) => latest.current.onRevealNode?.(node),
+    onRename: (node) => setRename({ id: node.id, value: node.displayName || node.fileName }),
+    onGenerateTimeline: (node) => latest.current.onGenerateTimeline?.(node),
+    onGenerateTree: (node) => latest.current.onGenerateTree?.(node),
+    onClearTimeline: (node) => latest.current.onClearTimeline?.(node),
+    onClearTree: (node) => latest.current.onClearTree?.(node),
+    onClearAutoView: (node) => latest.current.onClearAutoView?.(node),
+    onRemove: (node) => {
+      latest.current.onSelectNodes?.([node.id], false);
+      latest.current.onDeleteNodes?.([node.id]);
+    },
+  };
+
+  const relationshipActions: RelationshipMenuActions = {
+    onToggleDirection: (relationship: Relationship) =>
+      latest.current.onRelationshipUpdate?.(relationship.id, { bidirectional: !relationship.bidirectional }),
+    onDelete: (id) => latest.current.onDeleteRelationship?.(id),
+  };
+
+  const chooseLabel = (id: Id, label: string) => {
+    latest.current.onRelationshipUpdate?.(id, { type: label });
+    addLabel(label);
+  };
+
+  // ----- drawing -----
+
+  const area = useMemo(
+    () => visibleArea(view, { width: stageWidth, height: stageHeight }),
+    [view, stageWidth, stageHeight],
+  );
+  const bounds = useMemo(() => (capture ? null : cullBounds(area)), [area, capture]);
+  const showGrid = capture ? capture.showGrid : view.gridVisible;
+  const renameNode = rename ? nodesById.get(rename.id) : undefined;
+  const temporaryEnd = drawing.shownEnd(nodesById);
+  const listening = !spaceHeld;
+
+  return (
+    <div
+      ref={containerRef}
+      className="relative h-full w-full overflow-hidden rounded-2xl"
+      data-testid="map-canvas"
+      data-zoom={view.zoom}
+      data-pan-x={view.pan.x}
+      data-pan-y={view.pan.y}
+      data-grid-visible={view.gridVisible}
+      data-direction={bidirectional ? "bidirectional" : "unidirectional"}
+      onContextMenu={(event) => event.preventDefault()}
+      {...dropHandlers}
+    >
+      <Stage
+        ref={stageRef}
+        width={stageWidth}
+        height={stageHeight}
+        x={view.pan.x}
+        y={view.pan.y}
+        scaleX={view.zoom}
+        scaleY={view.zoom}
+        draggable
+        onMouseDown={onMouseDown}
+        onMouseUp={onMouseUpOrLeave}
+        onMouseLeave={onMouseUpOrLeave}
+        onDragStart={onStageDragStart}
+        onDragMove={onStageDragMove}
+        onDragEnd={onStageDragEnd}
+        onWheel={onWheel}
+        onClick={onStageClick}
+        onTouchMove={onTouchMove}
+        onTouchEnd={() => {
+          pinchDistance.current = null;
+        }}
+      >
+        <GridLayer area={capture ? capture.area : area} showGrid={showGrid} colours={colours} />
+        <Layer name="nodes" listening={listening}>
+          {project ? null : <Text x={80} y={60} text={EMPTY_PROJECT_TEXT} fontSize={20} fill="#475569" listening={false} />}
+          <FileNodesLayer
+            nodes={nodes}
+            selectedIds={selectedNodeIds}
+            snapToGrid={props.snapToGrid}
+            gridVisible={view.gridVisible}
+            snapTargetId={drawing.dropTargetId}
+            highlightIds={props.highlightNodeIds}
+            searchFocusNodeId={props.searchFocusNodeId}
+            criticalScores={props.criticalScores}
+            showIcons={capture ? capture.showIcons : true}
+            showCritical={capture ? capture.showCritical : true}
+            bounds={bounds}
+            onSelect={props.onSelectNodes}
+            onOpen={props.onOpenNode}
+            onDragStart={props.onDragNodeStart}
+            onDragMove={props.onDragNodeMove}
+            onDragEnd={props.onDragNodeEnd}
+            onContextMenu={onNodeContextMenu}
+            onAnchorDragStart={drawing.start}
+            onAnchorDragMove={drawing.move}
+            onAnchorDragEnd={drawing.end}
+          />
+        </Layer>
+        {/* "alignment-guides" goes here, present only while guides are on and one exists. */}
+        <Layer name="privilege-shields" listening={false} visible={capture ? capture.showPrivilege : true} />
+        <Layer name="arrows" listening={listening}>
+          <RelationshipsLayer
+            relationships={shownRelationships}
+            nodesById={nodesById}
+            selectedId={selectedRelationshipId}
+            highlightIds={props.highlightNodeIds}
+            highlightRelationshipIds={props.highlightRelationshipIds}
+            showLabels={capture ? capture.showLabels : true}
+            arrowThickness={arrowThickness}
+            arrowLabelFontSize={arrowLabelFontSize}
+            bounds={bounds}
+            onSelect={onRelationshipSelect}
+            onContextMenu={onRelationshipContextMenu}
+            onRequestLabel={onRequestLabel}
+          />
+          {drawing.arrow && temporaryEnd ? (
+            <TemporaryArrow
+              start={drawing.arrow.start}
+              end={temporaryEnd}
+              bidirectional={bidirectional}
+              thickness={arrowThickness}
+            />
+          ) : null}
+        </Layer>
+        <Layer name="relationship-handles" listening={listening}>
+          <RelationshipHandles
+            relationships={shownRelationships}
+            nodesById={nodesById}
+            selectedId={selectedRelationshipId}
+            onUpdate={onHandleUpdate}
+          />
+        </Layer>
+        <Layer name="selection" listening={false} />
+        <Layer name="ui" />
+      </Stage>
+
+      <CanvasCornerButtons gridVisible={view.gridVisible} onToggleGrid={props.onToggleGrid} onZoomToFit={zoomToFit} />
+      <CanvasToolbar
+        bidirectional={bidirectional}
+        onDirectionChange={setBidirectional}
+        canUndo={props.canUndo ?? false}
+        canRedo={props.canRedo ?? false}
+        onUndo={props.onUndo}
+        onRedo={props.onRedo}
+        onZoomIn={props.onZoomIn}
+        onZoomOut={props.onZoomOut}
+        onZoomFit={props.onZoomFit}
+      />
+
+      {rename && renameNode ? (
+        <RenameField
+          key={rename.id}
+          x={renameNode.posX * view.zoom + view.pan.x + 10}
+          y={renameNode.posY * view.zoom + view.pan.y + 30}
+          initialValue={rename.value}
+          onRename={(name) => latest.current.onRenameNode?.(renameNode, name)}
+          onClose={() => setRename(null)}
+        />
+      ) : null}
+
+      {menu ? (
+        <CanvasContextMenu
+          menu={menu}
+          relationship={menu.type === "relationship" ? relationships.find((r) => r.id === menu.id) : undefined}
+          nodeActions={nodeActions}
+          relationshipActions={relationshipActions}
+          onClose={() => setMenu(null)}
+        />
+      ) : null}
+
+      {picker ? (
+        <LabelPicker
+          key={picker.id}
+          x={picker.x}
+          y={picker.y}
+          initialValue={picker.value}
+          labels={pickerLabels(recentLabels)}
+          onChoose={(label) => chooseLabel(picker.id, label)}
+          onClose={() => setPicker(null)}
+        />
+      ) : null}
+
+      {dropOverlay ? <DropOverlay /> : null}
+      {props.isSwitching ? <LoadingOverlay /> : null}
+    </div>
+  );
+});

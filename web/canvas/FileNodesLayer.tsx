@@ -1,0 +1,98 @@
+// Draws the open project's cards and turns pointer work on them into callbacks. Cards far
+// outside the view are left out (bounds null draws every card, as captures need).
+
+import type Konva from "konva";
+import { memo, useMemo, useState } from "react";
+import type { FileNode, Id } from "../app/types";
+import type { AnchorName } from "./CardAnchors";
+import { GRID_SIZE } from "./constants";
+import { isCardVisible, type Bounds } from "./culling";
+import { NodeCard, type CardHandlers } from "./NodeCard";
+import { snapPosition } from "./snapping";
+import { useLatest } from "./useLatest";
+import type { Point } from "./viewportMath";
+
+type KonvaPointerEvent = Konva.KonvaEventObject<MouseEvent | TouchEvent | DragEvent>;
+
+export interface FileNodesLayerProps {
+  nodes: FileNode[];
+  selectedIds: ReadonlySet<Id>;
+  snapToGrid: boolean;
+  gridVisible: boolean;
+  gridSize?: number;
+  snapTargetId?: Id | null;
+  highlightIds?: ReadonlySet<Id> | null;
+  searchFocusNodeId?: Id | null;
+  criticalScores?: ReadonlyMap<Id, number> | null;
+  showIcons?: boolean;
+  showCritical?: boolean;
+  bounds: Bounds | null;
+  onSelect?(ids: Id[], toggle: boolean): void;
+  onOpen?(node: FileNode): void;
+  onDragStart?(node: FileNode): void;
+  onDragMove?(node: FileNode, position: Point): void;
+  onDragEnd?(node: FileNode, position: Point): void;
+  onContextMenu?(node: FileNode, event: Konva.KonvaEventObject<PointerEvent>): void;
+  onAnchorDragStart?(node: FileNode, anchor: AnchorName, event: KonvaPointerEvent): void;
+  onAnchorDragMove?(event: KonvaPointerEvent): void;
+  onAnchorDragEnd?(event: KonvaPointerEvent): void;
+}
+
+export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayerProps) {
+  const { nodes, selectedIds, snapTargetId = null, highlightIds = null, searchFocusNodeId = null } = props;
+  const { criticalScores = null, showIcons = true, showCritical = true, bounds } = props;
+  const [hoveredId, setHoveredId] = useState<Id | null>(null);
+  const latest = useLatest(props);
+
+  // One handler object for every card, so that memoised cards skip unchanged renders.
+  const handlers = useMemo<CardHandlers>(() => {
+    const snapped = (position: Point) => {
+      const { snapToGrid, gridVisible, gridSize = GRID_SIZE } = latest.current;
+      return snapPosition(position, snapToGrid, gridVisible, gridSize);
+    };
+    return {
+      onHover: setHoveredId,
+      onSelect: (ids, toggle) => latest.current.onSelect?.(ids, toggle),
+      onOpen: (node) => latest.current.onOpen?.(node),
+      onContextMenu: (node, event) => latest.current.onContextMenu?.(node, event),
+      onDragStart: (node) => latest.current.onDragStart?.(node),
+      onDragMove: (node, position) => {
+        const place = snapped(position);
+        latest.current.onDragMove?.(node, place);
+        return place;
+      },
+      onDragEnd: (node, position) => {
+        const place = snapped(position);
+        latest.current.onDragEnd?.(node, place);
+        return place;
+      },
+      onAnchorDragStart: (node, anchor, event) => latest.current.onAnchorDragStart?.(node, anchor, event),
+      onAnchorDragMove: (event) => latest.current.onAnchorDragMove?.(event),
+      onAnchorDragEnd: (event) => latest.current.onAnchorDragEnd?.(event),
+    };
+  }, [latest]);
+
+  return (
+    <>
+      {nodes.map((node) => {
+        if (bounds && !isCardVisible(node, bounds) && node.id !== hoveredId) return null;
+        const score = criticalScores ? (criticalScores.get(node.id) ?? 0) : null;
+        return (
+          <NodeCard
+            key={node.id}
+            node={node}
+            selected={selectedIds.has(node.id)}
+            hovered={hoveredId === node.id}
+            snapTarget={snapTargetId === node.id}
+            searchFocus={searchFocusNodeId === node.id}
+            dimmed={highlightIds ? !highlightIds.has(node.id) : false}
+            score={score}
+            showIcons={showIcons}
+            showCritical={showCritical}
+            handlers={handlers}
+          />
+        );
+      })}
+    </>
+  );
+});

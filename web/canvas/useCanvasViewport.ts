@@ -1,0 +1,97 @@
+// The canvas's own copy of the viewport: it follows the root's viewport, changes at once
+// for the canvas's zooms, pans and animation frames, and reports what the user changed.
+
+import type Konva from "konva";
+import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import type { Viewport } from "../app/types";
+import { ANIMATION_MS } from "./constants";
+import { useLatest } from "./useLatest";
+import { animationFrame, zoomAboutPoint } from "./viewportMath";
+
+export function useCanvasViewport(
+  input: Viewport,
+  stageRef: RefObject<Konva.Stage | null>,
+  onViewportChange: ((viewport: Viewport) => void) | undefined,
+) {
+  const [view, setViewState] = useState<Viewport>(input);
+  const viewRef = useRef(view);
+  const report = useLatest(onViewportChange);
+  const animation = useRef<number | null>(null);
+
+  const setView = useCallback((next: Viewport) => {
+    viewRef.current = next;
+    setViewState(next);
+  }, []);
+
+  const stopAnimation = useCallback(() => {
+    if (animation.current !== null) cancelAnimationFrame(animation.current);
+    animation.current = null;
+  }, []);
+
+  const { zoom, gridVisible } = input;
+  const { x, y } = input.pan;
+  useEffect(() => {
+    stopAnimation();
+    setView({ zoom, pan: { x, y }, gridVisible });
+  }, [zoom, x, y, gridVisible, setView, stopAnimation]);
+
+  useEffect(() => stopAnimation, [stopAnimation]);
+
+  /** Changes the copy and tells the root. */
+  const commit = useCallback(
+    (next: Viewport) => {
+      setView(next);
+      report.current?.(next);
+    },
+    [report, setView],
+  );
+
+  const zoomBy = useCallback(
+    (factor: number) => {
+      const stage = stageRef.current;
+      if (!stage) return;
+      stopAnimation();
+      const pointer = stage.getPointerPosition() ?? { x: 0, y: 0 };
+      const current = { ...viewRef.current, pan: { x: stage.x(), y: stage.y() } };
+      commit(zoomAboutPoint(current, factor, pointer));
+    },
+    [commit, stageRef, stopAnimation],
+  );
+
+  const animateTo = useCallback(
+    (target: Viewport) => {
+      stopAnimation();
+      const from = viewRef.current;
+      const started = performance.now();
+      const step = (now: number) => {
+        const frame = animationFrame(from, target, now - started, ANIMATION_MS);
+        setView(frame.viewport);
+        if (frame.done) {
+          animation.current = null;
+          report.current?.(target);
+          return;
+        }
+        animation.current = requestAnimationFrame(step);
+      };
+      animation.current = requestAnimationFrame(step);
+    },
+    [report, setView, stopAnimation],
+  );
+
+  /** The stage is being dragged: the copy follows without telling the root yet. */
+  const followPan = useCallback(
+    (pan: { x: number; y: number }) => {
+      stopAnimation();
+      setView({ ...viewRef.current, pan });
+    },
+    [setView, stopAnimation],
+  );
+
+  /** A pan ended: the stage's position becomes the viewport, reported to the root. */
+  const endPan = useCallback(
+    (pan: { x: number; y: number }) => commit({ ...viewRef.current, pan }),
+    [commit],
+  );
+
+  return { view, viewRef, zoomBy, animateTo, followPan, endPan, stopAnimation };
+}
