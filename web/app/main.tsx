@@ -1,13 +1,12 @@
 import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";
+import { App } from "./App";
+import { installDragLogging } from "./root/pageStart";
 import { startPage } from "./startup";
 
-function App() {
-  return <div className="h-screen w-screen bg-bg-primary text-text-primary" data-testid="app-root" />;
-}
-
 startPage();
+installDragLogging();
 
 ReactDOM.createRoot(document.getElementById("root")!).render(
   <React.StrictMode>
