@@ -8,7 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev
   nodejs npm
-  xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core
+  xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils
 )
 
 missing=()

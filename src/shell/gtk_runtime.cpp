@@ -96,6 +96,12 @@ Status GtkRuntime::build(AppBuilder builder, AppContext context) {
 
   set_exit_requester([this](int code) { exit_after_answer(code); });
   web_context_ = create_web_context(options_.automation);
+  if (options_.automation) {
+    // The driver may connect before the loop has opened the window; the view is made then.
+    hand_web_view_to_automation(
+        web_context_, +[](void* self) { return static_cast<GtkRuntime*>(self)->ensure_main_window(); }, this,
+        context_.product);
+  }
   bridge_ = std::make_unique<Bridge>(*this);
   register_app_scheme(web_context_, context_.assets, context_.window.start_page, bridge_.get());
   accelerators_ = gtk_accel_group_new();
@@ -122,9 +128,14 @@ int GtkRuntime::run_loop() {
   return exit_code_;
 }
 
+WebKitWebView* GtkRuntime::ensure_main_window() {
+  if (!window_) open_main_window();
+  return web_view_;
+}
+
 gboolean GtkRuntime::on_loop_ready(gpointer raw) {
   auto* self = static_cast<GtkRuntime*>(raw);
-  self->open_main_window();
+  self->ensure_main_window();
   // The window is open; now the setup hook replaces the default menu with the app's.
   if (self->builder_.setup) {
     if (Status set = self->builder_.setup(*self); !set) {
@@ -143,11 +154,10 @@ void GtkRuntime::open_main_window() {
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer raw) {
                      auto* self = static_cast<GtkRuntime*>(raw);
                      self->window_ = nullptr;
-                     gtk_main_quit();
+                     if (gtk_main_level() > 0) gtk_main_quit();
                    }),
                    this);
   web_view_ = create_web_view(web_context_, options_.automation);
-  if (options_.automation) hand_web_view_to_automation(web_context_, web_view_, context_.product);
   gtk_box_pack_end(content_, GTK_WIDGET(web_view_), TRUE, TRUE, 0);
   route_keys_to_page_first(window_);
   if (Status attached = bridge_->attach(web_view_); !attached) {
@@ -199,12 +209,29 @@ void GtkRuntime::request_exit(int exit_code) {
 
 void GtkRuntime::request_restart() {
   restart_ = true;
-  request_exit(0);
+  exit_once_answer_is_out(0);
 }
 
 void GtkRuntime::on_answer_delivered() {
   const int code = pending_exit_.exchange(-1);
-  if (code >= 0) request_exit(code);
+  if (code >= 0) exit_once_answer_is_out(code);
+}
+
+void GtkRuntime::exit_once_answer_is_out(int exit_code) {
+  exit_code_ = exit_code;
+  if (!web_view_) return request_exit(exit_code);
+  // Messages to the page arrive in order: once this round trip is back, the page has the
+  // answer. The short pause lets a connected driver pass the answer on before the end.
+  webkit_web_view_call_async_javascript_function(
+      web_view_, "return null", -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer) {
+        if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result,
+                                                                                    nullptr)) {
+          g_object_unref(value);
+        }
+        g_timeout_add(100, &GtkRuntime::on_quit, nullptr);
+      },
+      nullptr);
 }
 
 gboolean GtkRuntime::on_quit(gpointer) {

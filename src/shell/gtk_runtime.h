@@ -43,9 +43,14 @@ class GtkRuntime final : public Runtime, public AppHandle {
   // Ends the loop with the code once the current main-loop work is done.
   void request_exit(int exit_code);
   void request_restart();
+  // Ends the loop with the code once the page has received the answer just sent.
+  void exit_once_answer_is_out(int exit_code);
   // Called from any thread: the next answer that reaches the page is followed by an exit.
   void exit_after_answer(int exit_code) { pending_exit_.store(exit_code); }
   void on_answer_delivered();
+
+  // Opens window "main" unless it is open already; answers its web view.
+  WebKitWebView* ensure_main_window();
 
   void deliver_menu_event(std::string_view item_id);
   void deliver_window_event(const WindowEvent& event);

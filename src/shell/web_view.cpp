@@ -41,14 +41,16 @@ void add_document_start_script(WebKitUserContentManager* content, const char* so
   webkit_user_script_unref(script);
 }
 
-WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer view) {
-  return WEBKIT_WEB_VIEW(view);
-}
-
 struct AutomationHandoff {
-  WebKitWebView* view;
+  WebViewProvider provide_view;
+  void* owner;
   ProductInfo product;
 };
+
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer raw) {
+  auto* handoff = static_cast<AutomationHandoff*>(raw);
+  return handoff->provide_view(handoff->owner);
+}
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer raw) {
   auto* handoff = static_cast<AutomationHandoff*>(raw);
@@ -57,7 +59,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_application_info_set_version(info, 0, 1, 0);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), handoff->view);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), handoff);
 }
 
 }  // namespace
@@ -104,8 +106,9 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation) {
   return view;
 }
 
-void hand_web_view_to_automation(WebKitWebContext* context, WebKitWebView* view, const ProductInfo& product) {
-  auto* handoff = new AutomationHandoff{view, product};
+void hand_web_view_to_automation(WebKitWebContext* context, WebViewProvider provide_view, void* owner,
+                                 const ProductInfo& product) {
+  auto* handoff = new AutomationHandoff{provide_view, owner, product};
   g_signal_connect_data(context, "automation-started", G_CALLBACK(on_automation_started), handoff,
                         +[](gpointer raw, GClosure*) { delete static_cast<AutomationHandoff*>(raw); },
                         GConnectFlags(0));

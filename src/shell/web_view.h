@@ -15,7 +15,9 @@ WebKitWebContext* create_web_context(bool automation);
 // windows. The scheme must be registered on the context before the page loads.
 WebKitWebView* create_web_view(WebKitWebContext* context, bool automation);
 
-// The automation session gets the one web view the app has.
-void hand_web_view_to_automation(WebKitWebContext* context, WebKitWebView* view, const ProductInfo& product);
+// The automation session gets the one web view the app has, from provide_view.
+using WebViewProvider = WebKitWebView* (*)(void* owner);
+void hand_web_view_to_automation(WebKitWebContext* context, WebViewProvider provide_view, void* owner,
+                                 const ProductInfo& product);
 
 }  // namespace corvanta::shell
