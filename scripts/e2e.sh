@@ -17,6 +17,12 @@ if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules
   npm ci --ignore-scripts --no-audit --no-fund
 fi
 
+# A small GTK program that the drag-and-drop test drags files from.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+g++ -std=c++20 -O1 -o "$work/drag-source" support/drag_source.cpp $(pkg-config --cflags --libs gtk+-3.0)
+export CORVANTA_DRAG_SOURCE="$work/drag-source"
+
 # openbox gives the window a manager (maximizing, focus); the tests need one.
-exec xvfb-run -a -s "-screen 0 1600x1000x24" \
+xvfb-run -a -s "-screen 0 1600x1000x24" \
   dbus-run-session -- bash -c 'openbox >/dev/null 2>&1 & wm=$!; trap "kill $wm" EXIT; node --test --test-concurrency=1 tests/'
