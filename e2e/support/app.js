@@ -52,7 +52,15 @@ export async function startApp() {
     join(root, "data/applications/corvanta-e2e-open.desktop"),
     `[Desktop Entry]\nType=Application\nName=Record\nExec=${join(here, "record-open.sh")} %f\nMimeType=text/plain;inode/directory;\n`,
   );
-  writeFileSync(join(root, "config/mimeapps.list"), "[Default Applications]\ntext/plain=corvanta-e2e-open.desktop\ninode/directory=corvanta-e2e-open.desktop\n");
+  writeFileSync(
+    join(root, "data/applications/corvanta-e2e-browse.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Browse\nExec=${join(here, "record-open.sh")} %u\nMimeType=x-scheme-handler/https;\n`,
+  );
+  writeFileSync(
+    join(root, "config/mimeapps.list"),
+    "[Default Applications]\ntext/plain=corvanta-e2e-open.desktop\ninode/directory=corvanta-e2e-open.desktop\n" +
+      "x-scheme-handler/https=corvanta-e2e-browse.desktop\n",
+  );
   const env = {
     ...process.env,
     HOME: home,
