@@ -160,6 +160,15 @@ class App {
     }
   }
 
+  /**
+   * Keeps the page's own key handlers from seeing key presses, without marking them
+   * handled, so that a test exercises the native routing whatever the page binds.
+   */
+  async isolateKeysFromPage() {
+    await this.script(`window.addEventListener("keydown", (e) => e.stopImmediatePropagation(), true);
+      window.addEventListener("keyup", (e) => e.stopImmediatePropagation(), true);`);
+  }
+
   recorded() {
     return this.script("return window.__recorded ?? []");
   }

@@ -6,16 +6,30 @@ import { startApp, waitFor, sleep } from "../support/app.js";
 
 const run = promisify(execFile);
 
-test("a menu accelerator reaches the page as its menu event with payload null", async () => {
+test("menu accelerators reach the page as their menu events with payload null", async () => {
   const app = await startApp();
   try {
-    await app.recordEvents(["menu://toggle-sidebar", "menu://show-shortcuts"]);
-    await app.pressKeys("ctrl+shift+s");
+    const cases = [
+      ["ctrl+shift+s", "menu://toggle-sidebar"],
+      ["ctrl+plus", "menu://zoom-in"],
+      ["ctrl+minus", "menu://zoom-out"],
+      ["ctrl+0", "menu://zoom-fit"],
+      ["ctrl+shift+slash", "menu://show-search-help"],
+      ["ctrl+alt+p", "menu://toggle-privilege"],
+      ["ctrl+alt+g", "menu://toggle-snap"],
+      ["Escape", "menu://deselect-all"],
+    ];
+    await app.recordEvents([...cases.map(([, event]) => event), "menu://export-pdf-report"]);
+    await app.isolateKeysFromPage();
+    for (const [keys] of cases) await app.pressKeys(keys);
     const events = await waitFor(async () => {
       const seen = await app.recorded();
-      return seen.length > 0 && seen;
-    }, "no menu event arrived");
-    assert.deepEqual(events, [{ name: "menu://toggle-sidebar", payload: null }]);
+      return seen.length >= cases.length && seen;
+    }, "not every menu event arrived");
+    assert.deepEqual(
+      events,
+      cases.map(([, name]) => ({ name, payload: null })),
+    );
   } finally {
     await app.close();
   }
@@ -25,6 +39,7 @@ test("keys the page handles stay in the page; the others reach the menu", async 
   const app = await startApp();
   try {
     await app.recordEvents(["menu://show-shortcuts", "menu://select-all"]);
+    await app.isolateKeysFromPage();
     await app.script(`
       const field = document.createElement("input");
       field.id = "probe";

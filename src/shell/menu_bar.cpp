@@ -73,6 +73,10 @@ Result<GtkWidget*> build_menu(const std::vector<MenuEntry>& entries, GtkAccelGro
         GdkModifierType modifiers{};
         if (gtk_accelerator_for(entry.custom.accelerator, key, modifiers)) {
           show_or_bind(item, accelerators, key, modifiers, entry.custom.binds_key);
+          // Shift+/ arrives as "?", which GTK does not match against "/".
+          if (key == GDK_KEY_slash && (modifiers & GDK_SHIFT_MASK) && entry.custom.binds_key) {
+            gtk_widget_add_accelerator(item, "activate", accelerators, GDK_KEY_question, modifiers, GtkAccelFlags(0));
+          }
         }
         attach_action(item, new ItemAction{&actions, true, entry.custom.id, StandardItem::About});
         break;
