@@ -10,6 +10,8 @@ export type AnchorName = "top" | "right" | "bottom" | "left";
 type KonvaPointerEvent = Konva.KonvaEventObject<MouseEvent | TouchEvent | DragEvent>;
 
 export interface AnchorHandlers {
+  /** A press on an anchor: the card keeps its anchors until the press ends. */
+  onAnchorPress(node: FileNode): void;
   onAnchorDragStart(node: FileNode, anchor: AnchorName, event: KonvaPointerEvent): void;
   onAnchorDragMove(event: KonvaPointerEvent): void;
   onAnchorDragEnd(event: KonvaPointerEvent): void;
@@ -41,6 +43,8 @@ export const CardAnchors = memo(function CardAnchors({ node, handlers }: { node:
           x={anchor.x}
           y={anchor.y}
           draggable
+          onMouseDown={() => handlers.onAnchorPress(node)}
+          onTouchStart={() => handlers.onAnchorPress(node)}
           onMouseEnter={(event) => {
             setCursor(event, "crosshair");
             grow(event.currentTarget, 1.3);

@@ -39,9 +39,13 @@ export interface FileNodesLayerProps {
 }
 
 export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayerProps) {
-  const { nodes, selectedIds, snapTargetId = null, highlightIds = null, searchFocusNodeId = null } = props;
+  const { nodes, selectedIds, snapTargetId = null, highlightIds = null } = props;
+  const { searchFocusNodeId = null } = props;
   const { criticalScores = null, showIcons = true, showCritical = true, bounds } = props;
   const [hoveredId, setHoveredId] = useState<Id | null>(null);
+  // The card whose anchor is pressed keeps its anchors while the pointer draws the
+  // relationship elsewhere: removing them would end the drag.
+  const [anchorSourceId, setAnchorSourceId] = useState<Id | null>(null);
   const latest = useLatest(props);
 
   // One handler object for every card, so that memoised cards skip unchanged renders.
@@ -66,6 +70,16 @@ export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayer
         latest.current.onDragEnd?.(node, place);
         return place;
       },
+      onAnchorPress: (node) => {
+        setAnchorSourceId(node.id);
+        const release = () => {
+          window.removeEventListener("mouseup", release);
+          window.removeEventListener("touchend", release);
+          setAnchorSourceId(null);
+        };
+        window.addEventListener("mouseup", release);
+        window.addEventListener("touchend", release);
+      },
       onAnchorDragStart: (node, anchor, event) => latest.current.onAnchorDragStart?.(node, anchor, event),
       onAnchorDragMove: (event) => latest.current.onAnchorDragMove?.(event),
       onAnchorDragEnd: (event) => latest.current.onAnchorDragEnd?.(event),
@@ -75,7 +89,8 @@ export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayer
   return (
     <>
       {nodes.map((node) => {
-        if (bounds && !isCardVisible(node, bounds) && node.id !== hoveredId) return null;
+        const anchorDragSource = anchorSourceId === node.id;
+        if (bounds && !isCardVisible(node, bounds) && node.id !== hoveredId && !anchorDragSource) return null;
         const score = criticalScores ? (criticalScores.get(node.id) ?? 0) : null;
         return (
           <NodeCard
@@ -86,6 +101,7 @@ export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayer
             snapTarget={snapTargetId === node.id}
             searchFocus={searchFocusNodeId === node.id}
             dimmed={highlightIds ? !highlightIds.has(node.id) : false}
+            anchorDragSource={anchorDragSource}
             score={score}
             showIcons={showIcons}
             showCritical={showCritical}

@@ -27,6 +27,8 @@ export interface NodeCardProps {
   snapTarget: boolean;
   searchFocus: boolean;
   dimmed: boolean;
+  /** One of its anchors is being dragged: the anchors stay while the pointer is elsewhere. */
+  anchorDragSource: boolean;
   /** The critical-path score, or null when scores are off. */
   score: number | null;
   showIcons: boolean;
@@ -42,7 +44,8 @@ function setCursor(event: Konva.KonvaEventObject<MouseEvent>, cursor: string) {
 const toggleHeld = (event: MouseEvent | PointerEvent) => event.metaKey || event.ctrlKey;
 
 export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
-  const { node, selected, hovered, snapTarget, searchFocus, dimmed, score, showIcons, showCritical, handlers } = props;
+  const { node, selected, hovered, snapTarget, searchFocus, dimmed, anchorDragSource, score, showIcons, showCritical, handlers } =
+    props;
   const style = cardStyle({ missing: node.missing, selected, hovered, snapTarget, searchFocus, score });
   const showHover = hovered || snapTarget;
   const label = nodeLabel(node);
@@ -180,35 +183,33 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
         <Text x={12} y={56} width={176} text={node.parentFolder} fontSize={12} fill="#475569" wrap="none" ellipsis listening={false} />
       ) : null}
       {showHover ? (
-        <>
-          <Label x={100} y={92} opacity={0.95} listening={false}>
-            <Tag
-              fill="#ffffff"
-              stroke="#e2e8f0"
-              strokeWidth={1}
-              cornerRadius={6}
-              shadowColor="rgba(0,0,0,0.1)"
-              shadowBlur={10}
-              shadowOffsetY={4}
-              pointerDirection="up"
-              pointerWidth={10}
-              pointerHeight={6}
-            />
-            <Text
-              text={label}
-              fill="#334155"
-              padding={8}
-              fontSize={12}
-              fontStyle="500"
-              align="center"
-              width={200}
-              wrap="none"
-              ellipsis
-            />
-          </Label>
-          <CardAnchors node={node} handlers={handlers} />
-        </>
+        <Label x={100} y={92} opacity={0.95} listening={false}>
+          <Tag
+            fill="#ffffff"
+            stroke="#e2e8f0"
+            strokeWidth={1}
+            cornerRadius={6}
+            shadowColor="rgba(0,0,0,0.1)"
+            shadowBlur={10}
+            shadowOffsetY={4}
+            pointerDirection="up"
+            pointerWidth={10}
+            pointerHeight={6}
+          />
+          <Text
+            text={label}
+            fill="#334155"
+            padding={8}
+            fontSize={12}
+            fontStyle="500"
+            align="center"
+            width={200}
+            wrap="none"
+            ellipsis
+          />
+        </Label>
       ) : null}
+      {showHover || anchorDragSource ? <CardAnchors node={node} handlers={handlers} /> : null}
     </Group>
   );
 });
