@@ -4,6 +4,7 @@
 // entry into the new project's history.
 
 import { AddNodesCommand, DeleteNodesCommand, MoveNodesCommand, RenameNodeCommand } from "../history/entries";
+import { opener } from "../plugins";
 import { useHistoryStore } from "../stores/historyStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { isCurrentProject } from "../stores/projectStore";
@@ -11,7 +12,6 @@ import { useRelationshipStore } from "../stores/relationshipStore";
 import type { FileNode, Id } from "../types";
 import { ALERTS, showAlert } from "./alerts";
 import { planDrop } from "./dropFiles";
-import { openPath, revealItem } from "./opener";
 import { lastKnownFolder } from "./selection";
 
 /** Adds the dropped paths as cards from the map point on; tells when dot files were refused. */
@@ -97,7 +97,7 @@ export async function renameNodeTo(projectId: Id, node: FileNode, name: string):
 export async function openNode(node: FileNode, showMissing: (node: FileNode) => void): Promise<void> {
   if (node.missing) return showMissing(node);
   try {
-    await openPath(node.filePath);
+    await opener.openPath(node.filePath);
   } catch (error) {
     console.error("[app] failed to open file", error);
     showMissing(node);
@@ -107,7 +107,7 @@ export async function openNode(node: FileNode, showMissing: (node: FileNode) => 
 export async function revealNode(node: FileNode, showMissing: (node: FileNode) => void): Promise<void> {
   if (node.missing) return showMissing(node);
   try {
-    await revealItem(node.filePath);
+    await opener.revealItemInDir(node.filePath);
   } catch {
     showMissing(node);
   }
@@ -117,7 +117,7 @@ export async function openLastKnownFolder(node: FileNode): Promise<void> {
   const folder = lastKnownFolder(node.filePath);
   if (folder === "") return;
   try {
-    await openPath(folder);
+    await opener.openPath(folder);
   } catch (error) {
     console.error("[app] failed to open parent dir", error);
     showAlert(ALERTS.openFolder);
