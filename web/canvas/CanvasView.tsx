@@ -156,7 +156,8 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const onMouseDown = (event: Konva.KonvaEventObject<MouseEvent>) => {
     const stage = stageRef.current;
     if (!stage) return;
-    panGesture.current = spaceHeld || isBackground(event.target, stage);
+    // Only the primary button pans, as only it drags.
+    panGesture.current = event.evt.button === 0 && (spaceHeld || isBackground(event.target, stage));
     if (panGesture.current) {
       panning.current = true;
       panReported.current = false;
@@ -215,7 +216,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const onStageClick = (event: Konva.KonvaEventObject<MouseEvent>) => {
     const stage = stageRef.current;
     setMenu(null);
-    if (!stage || !isBackground(event.target, stage)) return;
+    if (!stage || event.evt.button !== 0 || !isBackground(event.target, stage)) return;
     latest.current.onSelectNodes?.([], false);
     latest.current.onRelationshipSelect?.(null);
   };
