@@ -40,9 +40,11 @@ export async function waitFor(check, message, { tries = 100, pauseMs = 100 } = {
   throw new Error(`${message} (last: ${JSON.stringify(last)})`);
 }
 
-export async function startApp() {
+/** A given root (from an earlier app, closed with keepRoot) starts the app on the same data. */
+export async function startApp({ root: reused } = {}) {
   if (!existsSync(appBinary)) throw new Error(`no application at ${appBinary}; build it or set CORVANTA_APP`);
-  const root = mkdtempSync(join(tmpdir(), "corvanta-e2e-"));
+  const root = reused ?? mkdtempSync(join(tmpdir(), "corvanta-e2e-"));
+  for (const file of ["app.pid", "app.exit"]) rmSync(join(root, file), { force: true });
   const home = join(root, "home");
   for (const dir of ["home/Downloads", "data/applications", "config", "cache"]) {
     mkdirSync(join(root, dir), { recursive: true });
@@ -190,7 +192,7 @@ class App {
   }
 
   /** Ends the app (through quit_app while it still answers), the session and the driver. */
-  async close() {
+  async close({ keepRoot = false } = {}) {
     if (this.exitCode() === null) {
       await Promise.race([this.command("quit_app").catch(() => undefined), sleep(3000)]);
       await waitFor(() => this.exitCode() !== null, "app did not stop", { tries: 30 }).catch(() => undefined);
@@ -203,6 +205,7 @@ class App {
     }
     this.driver.kill("SIGTERM");
     await new Promise((done) => (this.driver.exitCode !== null ? done() : this.driver.once("exit", done)));
+    if (keepRoot) return;
     // Helper processes of the web engine may still be writing caches for a moment.
     try {
       rmSync(this.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });

@@ -4,9 +4,15 @@ import "../styles/index.css";
 import { App } from "./App";
 import { installDragLogging } from "./root/pageStart";
 import { startPage } from "./startup";
+import { usePreferencesStore } from "./stores/preferencesStore";
 
 startPage();
 installDragLogging();
+
+// Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for yet.
+if (navigator.webdriver) {
+  (window as unknown as { __corvantaTest: unknown }).__corvantaTest = { usePreferencesStore };
+}
 
 ReactDOM.createRoot(document.getElementById("root")!).render(
   <React.StrictMode>
