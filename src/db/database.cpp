@@ -60,7 +60,9 @@ Status migrate(Connection& db) {
                           "Failed to add grid column: ");
       !s)
     return s;
-  if (auto s = ensure_table(db, "nodes", schema::kCreateNodesTable, "check nodes table", "initialize nodes table"); !s)
+  if (auto s = ensure_table(db, "nodes", schema::create_nodes_table(false).c_str(), "check nodes table",
+                            "initialize nodes table");
+      !s)
     return s;
   if (auto s = ensure_table(db, "relationships", schema::kCreateRelationshipsTable, "check relationships table",
                             "initialize relationships table");
@@ -135,7 +137,9 @@ Result<Connection> open_database_file(const std::string& file_path) {
 
   if (auto s = db.exec("PRAGMA journal_mode=WAL;PRAGMA foreign_keys=ON;"); !s)
     return store_error("configure database", s.error());
-  if (auto s = db.exec(schema::kCreateBaseTables); !s) return store_error("initialize schema", s.error());
+  const std::string schema_batch =
+      std::string(schema::kCreateProjectsAndPreferences) + schema::create_nodes_table(/*if_not_exists=*/true);
+  if (auto s = db.exec(schema_batch.c_str()); !s) return store_error("initialize schema", s.error());
   if (auto s = migrate(db); !s) return std::move(s).take_error();
   if (auto s = db.exec(schema::kCreateIndexes); !s) return store_error("create indexes", s.error());
   return db;

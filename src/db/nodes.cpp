@@ -16,16 +16,6 @@ const std::string kListSql =
     std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE project_id = ?1 ORDER BY updated_at DESC";
 const std::string kGetSql = std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE id = ?1";
 
-template <class T>
-bool take(Result<T>&& read, T& field, Error& error) {
-  if (!read) {
-    error = std::move(read).take_error();
-    return false;
-  }
-  field = std::move(read).value();
-  return true;
-}
-
 // The facts a generated view stores for an entry it could not read.
 FileMeta fallback_meta(const std::string& path) {
   FileMeta meta;
@@ -41,20 +31,20 @@ FileMeta fallback_meta(const std::string& path) {
 Result<FileNode> node_from_row(sqlite3_stmt* row) {
   FileNode node;
   Error error;
-  bool ok = take(read_int(row, 0), node.id, error) && take(read_int(row, 1), node.project_id, error) &&
-            take(read_opt_text(row, 2), node.display_name, error) && take(read_text(row, 3), node.file_name, error) &&
-            take(read_text(row, 4), node.file_path, error) && take(read_opt_text(row, 5), node.file_type, error) &&
-            take(read_opt_int(row, 6), node.file_size, error) && take(read_opt_int(row, 7), node.modified_at, error) &&
-            take(read_opt_text(row, 8), node.parent_folder, error) && take(read_opt_blob(row, 9), node.bookmark, error);
+  bool ok = read_into(read_int(row, 0), node.id, error) && read_into(read_int(row, 1), node.project_id, error) &&
+            read_into(read_opt_text(row, 2), node.display_name, error) && read_into(read_text(row, 3), node.file_name, error) &&
+            read_into(read_text(row, 4), node.file_path, error) && read_into(read_opt_text(row, 5), node.file_type, error) &&
+            read_into(read_opt_int(row, 6), node.file_size, error) && read_into(read_opt_int(row, 7), node.modified_at, error) &&
+            read_into(read_opt_text(row, 8), node.parent_folder, error) && read_into(read_opt_blob(row, 9), node.bookmark, error);
   if (!ok) return error;
   // Notes, tags and rotation came with later versions; a bad value there must not hide the node.
   if (auto notes = read_opt_text(row, 10)) node.notes = std::move(notes).value();
   if (auto tags = read_opt_text(row, 11)) node.tags = std::move(tags).value();
-  ok = take(read_opt_text(row, 12), node.generated_tag, error) && take(read_double(row, 13), node.pos_x, error) &&
-       take(read_double(row, 14), node.pos_y, error);
+  ok = read_into(read_opt_text(row, 12), node.generated_tag, error) && read_into(read_double(row, 13), node.pos_x, error) &&
+       read_into(read_double(row, 14), node.pos_y, error);
   if (!ok) return error;
   if (auto rotation = read_double(row, 15)) node.rotation = *rotation;
-  ok = take(read_int(row, 16), node.created_at, error) && take(read_int(row, 17), node.updated_at, error);
+  ok = read_into(read_int(row, 16), node.created_at, error) && read_into(read_int(row, 17), node.updated_at, error);
   if (!ok) return error;
   return node;
 }
@@ -63,29 +53,16 @@ Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id) {
   auto stmt = db.prepare(kListSql);
   if (!stmt) return store_error("prepare list nodes", stmt.error());
   if (!stmt->bind(1, project_id)) return store_error("query nodes", stmt->error_message());
-  std::vector<FileNode> nodes;
-  while (true) {
-    int rc = stmt->step();
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return store_error("collect nodes", stmt->error_message());
-    auto node = node_from_row(stmt->raw());
-    if (!node) return store_error("collect nodes", node.error());
-    nodes.push_back(std::move(node).value());
-  }
-  for (FileNode& node : nodes) node.missing = !stat_path(node.file_path, true).ok();
+  auto nodes = collect_rows<FileNode>(*stmt, node_from_row, "collect nodes", "collect nodes");
+  if (!nodes) return nodes;
+  for (FileNode& node : *nodes) node.missing = !stat_path(node.file_path, true).ok();
   return nodes;
 }
 
 Result<std::optional<FileNode>> get_node(Connection& db, int64_t id) {
   auto stmt = db.prepare(kGetSql);
   if (!stmt) return store_error("fetch node", stmt.error());
-  if (!stmt->bind(1, id)) return store_error("fetch node", stmt->error_message());
-  int rc = stmt->step();
-  if (rc == SQLITE_DONE) return std::optional<FileNode>{};
-  if (rc != SQLITE_ROW) return store_error("fetch node", stmt->error_message());
-  auto node = node_from_row(stmt->raw());
-  if (!node) return store_error("fetch node", node.error());
-  return std::optional<FileNode>{std::move(node).value()};
+  return fetch_one<FileNode>(*stmt, id, node_from_row, "fetch node");
 }
 
 Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,

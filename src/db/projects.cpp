@@ -53,28 +53,13 @@ Result<Project> project_from_row(sqlite3_stmt* row) {
 Result<std::vector<Project>> list_projects(Connection& db) {
   auto stmt = db.prepare(kListSql);
   if (!stmt) return store_error("prepare list query", stmt.error());
-  std::vector<Project> projects;
-  while (true) {
-    int rc = stmt->step();
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return store_error("query projects", stmt->error_message());
-    auto project = project_from_row(stmt->raw());
-    if (!project) return store_error("collect projects", project.error());
-    projects.push_back(std::move(project).value());
-  }
-  return projects;
+  return collect_rows<Project>(*stmt, project_from_row, "query projects", "collect projects");
 }
 
 Result<std::optional<Project>> get_project(Connection& db, int64_t id) {
   auto stmt = db.prepare(kGetSql);
   if (!stmt) return store_error("fetch project", stmt.error());
-  if (!stmt->bind(1, id)) return store_error("fetch project", stmt->error_message());
-  int rc = stmt->step();
-  if (rc == SQLITE_DONE) return std::optional<Project>{};
-  if (rc != SQLITE_ROW) return store_error("fetch project", stmt->error_message());
-  auto project = project_from_row(stmt->raw());
-  if (!project) return store_error("fetch project", project.error());
-  return std::optional<Project>{std::move(project).value()};
+  return fetch_one<Project>(*stmt, id, project_from_row, "fetch project");
 }
 
 Result<Project> insert_project(Connection& db, const std::string& name, const OptText& description) {

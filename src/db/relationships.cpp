@@ -14,16 +14,6 @@ const std::string kListSql = std::string("SELECT ") + kRelationshipColumns +
                              " FROM relationships WHERE project_id = ?1 ORDER BY created_at ASC";
 const std::string kGetSql = std::string("SELECT ") + kRelationshipColumns + " FROM relationships WHERE id = ?1";
 
-template <class T>
-bool take(Result<T>&& read, T& field, Error& error) {
-  if (!read) {
-    error = std::move(read).take_error();
-    return false;
-  }
-  field = std::move(read).value();
-  return true;
-}
-
 // Anchor offsets arrived with a later version; an unreadable one reads as 0.
 double lenient_double(sqlite3_stmt* row, int column) {
   auto value = read_double(row, column);
@@ -35,17 +25,17 @@ double lenient_double(sqlite3_stmt* row, int column) {
 Result<Relationship> relationship_from_row(sqlite3_stmt* row) {
   Relationship r;
   Error error;
-  bool ok = take(read_int(row, 0), r.id, error) && take(read_int(row, 1), r.project_id, error) &&
-            take(read_int(row, 2), r.source_id, error) && take(read_int(row, 3), r.target_id, error) &&
-            take(read_text(row, 4), r.type, error) && take(read_bool(row, 5), r.bidirectional, error) &&
-            take(read_double(row, 6), r.control_x, error) && take(read_double(row, 7), r.control_y, error);
+  bool ok = read_into(read_int(row, 0), r.id, error) && read_into(read_int(row, 1), r.project_id, error) &&
+            read_into(read_int(row, 2), r.source_id, error) && read_into(read_int(row, 3), r.target_id, error) &&
+            read_into(read_text(row, 4), r.type, error) && read_into(read_bool(row, 5), r.bidirectional, error) &&
+            read_into(read_double(row, 6), r.control_x, error) && read_into(read_double(row, 7), r.control_y, error);
   if (!ok) return error;
   r.start_dx = lenient_double(row, 8);
   r.start_dy = lenient_double(row, 9);
   r.end_dx = lenient_double(row, 10);
   r.end_dy = lenient_double(row, 11);
-  ok = take(read_opt_text(row, 12), r.generated_tag, error) && take(read_int(row, 13), r.created_at, error) &&
-       take(read_int(row, 14), r.updated_at, error);
+  ok = read_into(read_opt_text(row, 12), r.generated_tag, error) && read_into(read_int(row, 13), r.created_at, error) &&
+       read_into(read_int(row, 14), r.updated_at, error);
   if (!ok) return error;
   return r;
 }
@@ -54,28 +44,13 @@ Result<std::vector<Relationship>> list_relationships(Connection& db, int64_t pro
   auto stmt = db.prepare(kListSql);
   if (!stmt) return store_error("prepare list relationships", stmt.error());
   if (!stmt->bind(1, project_id)) return store_error("query relationships", stmt->error_message());
-  std::vector<Relationship> list;
-  while (true) {
-    int rc = stmt->step();
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return store_error("collect relationships", stmt->error_message());
-    auto relationship = relationship_from_row(stmt->raw());
-    if (!relationship) return store_error("collect relationships", relationship.error());
-    list.push_back(std::move(relationship).value());
-  }
-  return list;
+  return collect_rows<Relationship>(*stmt, relationship_from_row, "collect relationships", "collect relationships");
 }
 
 Result<std::optional<Relationship>> get_relationship(Connection& db, int64_t id) {
   auto stmt = db.prepare(kGetSql);
   if (!stmt) return store_error("fetch relationship", stmt.error());
-  if (!stmt->bind(1, id)) return store_error("fetch relationship", stmt->error_message());
-  int rc = stmt->step();
-  if (rc == SQLITE_DONE) return std::optional<Relationship>{};
-  if (rc != SQLITE_ROW) return store_error("fetch relationship", stmt->error_message());
-  auto relationship = relationship_from_row(stmt->raw());
-  if (!relationship) return store_error("fetch relationship", relationship.error());
-  return std::optional<Relationship>{std::move(relationship).value()};
+  return fetch_one<Relationship>(*stmt, id, relationship_from_row, "fetch relationship");
 }
 
 Result<Relationship> insert_relationship(Connection& db, const NewRelationship& r) {

@@ -2,9 +2,11 @@
 // The table definitions. Columns that migrations add stay in the CREATE statements too,
 // so a fresh file has every column from the start.
 
+#include <string>
+
 namespace corvanta::schema {
 
-inline constexpr const char* kCreateBaseTables = R"SQL(
+inline constexpr const char* kCreateProjectsAndPreferences = R"SQL(
 CREATE TABLE IF NOT EXISTS projects (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL,
@@ -21,31 +23,10 @@ CREATE TABLE IF NOT EXISTS preferences (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS nodes (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  project_id INTEGER NOT NULL,
-  display_name TEXT,
-  file_name TEXT NOT NULL,
-  file_path TEXT NOT NULL,
-  file_type TEXT,
-  file_size INTEGER,
-  modified_at INTEGER,
-  parent_folder TEXT,
-  bookmark BLOB,
-  notes TEXT,
-  tags TEXT,
-  generated_tag TEXT,
-  pos_x REAL NOT NULL DEFAULT 0,
-  pos_y REAL NOT NULL DEFAULT 0,
-  rotation REAL NOT NULL DEFAULT 0,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL,
-  FOREIGN KEY(project_id) REFERENCES projects(id) ON DELETE CASCADE
-);
 )SQL";
 
-inline constexpr const char* kCreateNodesTable = R"SQL(
-CREATE TABLE nodes (
+// Used both by the schema batch (IF NOT EXISTS) and by the probe that finds the table absent.
+inline constexpr const char* kNodesColumns = R"SQL(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   project_id INTEGER NOT NULL,
   display_name TEXT,
@@ -65,8 +46,12 @@ CREATE TABLE nodes (
   created_at INTEGER NOT NULL,
   updated_at INTEGER NOT NULL,
   FOREIGN KEY(project_id) REFERENCES projects(id) ON DELETE CASCADE
-);
 )SQL";
+
+inline std::string create_nodes_table(bool if_not_exists) {
+  return std::string(if_not_exists ? "CREATE TABLE IF NOT EXISTS nodes (" : "CREATE TABLE nodes (") + kNodesColumns +
+         ");";
+}
 
 inline constexpr const char* kCreateRelationshipsTable = R"SQL(
 CREATE TABLE relationships (

@@ -61,4 +61,43 @@ Result<std::optional<std::string>> read_opt_text(sqlite3_stmt* stmt, int column)
 Result<std::optional<std::vector<uint8_t>>> read_opt_blob(sqlite3_stmt* stmt, int column);
 Result<bool> read_bool(sqlite3_stmt* stmt, int column);
 
+// Moves a read value into its field; on failure keeps the error and answers false, so
+// the reads of one row chain with &&.
+template <class T>
+bool read_into(Result<T>&& read, T& field, Error& error) {
+  if (!read) {
+    error = std::move(read).take_error();
+    return false;
+  }
+  field = std::move(read).value();
+  return true;
+}
+
+// Steps a bound statement to its end and maps every row; the first failure ends it.
+template <class T, class MapRow>
+Result<std::vector<T>> collect_rows(Statement& stmt, MapRow map_row, std::string_view step_context,
+                                    std::string_view map_context) {
+  std::vector<T> rows;
+  while (true) {
+    int rc = stmt.step();
+    if (rc == SQLITE_DONE) return rows;
+    if (rc != SQLITE_ROW) return store_error(step_context, stmt.error_message());
+    auto row = map_row(stmt.raw());
+    if (!row) return store_error(map_context, row.error());
+    rows.push_back(std::move(row).value());
+  }
+}
+
+// Reads the one row a statement selects by id; none when there is no such row.
+template <class T, class MapRow>
+Result<std::optional<T>> fetch_one(Statement& stmt, int64_t id, MapRow map_row, std::string_view context) {
+  if (!stmt.bind(1, id)) return store_error(context, stmt.error_message());
+  int rc = stmt.step();
+  if (rc == SQLITE_DONE) return std::optional<T>{};
+  if (rc != SQLITE_ROW) return store_error(context, stmt.error_message());
+  auto row = map_row(stmt.raw());
+  if (!row) return store_error(context, row.error());
+  return std::optional<T>{std::move(row).value()};
+}
+
 }  // namespace corvanta
