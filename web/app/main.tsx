@@ -4,14 +4,16 @@ import "../styles/index.css";
 import { App } from "./App";
 import { installDragLogging } from "./root/pageStart";
 import { startPage } from "./startup";
+import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
+import { useProjectStore } from "./stores/projectStore";
 
 startPage();
 installDragLogging();
 
 // Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for yet.
 if (navigator.webdriver) {
-  (window as unknown as { __corvantaTest: unknown }).__corvantaTest = { usePreferencesStore };
+  (window as unknown as { __corvantaTest: unknown }).__corvantaTest = { usePreferencesStore, useProjectStore, useNodeStore };
 }
 
 ReactDOM.createRoot(document.getElementById("root")!).render(

@@ -1,0 +1,166 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { writeFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { startApp, waitFor, sleep } from "../support/app.js";
+
+const run = promisify(execFile);
+const xdotool = (...args) => run("xdotool", args.map(String));
+// The page starts below the window's menu bar.
+const MENU_BAR = 25;
+// Konva redraws (and moves its hit areas) on animation frames, which come late under Xvfb.
+const SETTLE_MS = 2000;
+
+async function ok(answer) {
+  const reply = await answer;
+  assert.ok("ok" in reply, reply.rejected);
+  return JSON.parse(reply.ok);
+}
+
+const currentProject = (app) =>
+  app.script(`const t = window.__corvantaTest;
+    return t && t.useProjectStore.getState().currentProjectId;`);
+
+/** Starts the app on a project: a fresh one with a new root, the stored one with a given root. */
+async function openMap(root) {
+  const app = await startApp({ root });
+  if (!root) {
+    await ok(app.command("create_project", { payload: { name: "Case", description: "" } }));
+    await app.script("location.reload()");
+    await sleep(500);
+    await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
+  }
+  app.projectId = await waitFor(() => currentProject(app).catch(() => null), "no current project");
+  await waitFor(() => app.script("return !!document.querySelector('[data-testid=map-canvas]')"), "no map");
+  await sleep(SETTLE_MS);
+  return app;
+}
+
+async function restart(app) {
+  await app.close({ keepRoot: true });
+  return openMap(app.root);
+}
+
+const listNodes = (app) => ok(app.command("list_nodes", { projectId: app.projectId }));
+const listRelationships = (app) => ok(app.command("list_relationships", { projectId: app.projectId }));
+
+async function drop(app, paths, x, y) {
+  // The page's own subscription can be lost when it re-subscribes at start-up (see the
+  // todo test below): listening again natively keeps the other map tests to their subject.
+  if (!app.relistened) await ok(app.plugin("event", "listen", { event: "app://file-drop" }));
+  app.relistened = true;
+  const drag = (args) => ok(app.request({ kind: "test", operation: "drag", args }));
+  await drag({ phase: "enter", paths, x, y });
+  await drag({ phase: "over", x, y });
+  await drag({ phase: "drop", paths, x, y });
+}
+
+/** Makes files in the home folder and drops them on the map; answers the stored nodes. */
+async function dropFiles(app, names, x = 400, y = 300) {
+  const paths = names.map((name) => join(app.home, name));
+  for (const path of paths) writeFileSync(path, "x");
+  await drop(app, paths, x, y);
+  const visible = names.filter((name) => !name.startsWith(".")).length;
+  const nodes = await waitFor(async () => {
+    const stored = await listNodes(app);
+    return stored.length === visible && stored;
+  }, "the dropped files were not stored");
+  await waitFor(() => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length"), "no cards");
+  await sleep(SETTLE_MS);
+  return nodes;
+}
+
+const viewport = (app) =>
+  app.script(`const map = document.querySelector("[data-testid=map-canvas]");
+    const box = map.getBoundingClientRect();
+    return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
+      left: box.left, top: box.top, width: box.width, height: box.height };`);
+
+/** A point of the window (for xdotool) at the given map point. */
+async function windowPoint(app, mapX, mapY) {
+  const v = await viewport(app);
+  return {
+    x: Math.round(v.left + v.panX + mapX * v.zoom),
+    y: Math.round(v.top + v.panY + mapY * v.zoom) + MENU_BAR,
+  };
+}
+
+/** The middle of a card's upper half (the name stands there). */
+const cardPoint = (app, node) => windowPoint(app, node.posX + 100, node.posY + 25);
+
+async function pointer(app, point, ...actions) {
+  const id = await app.xwindow();
+  await xdotool("windowactivate", "--sync", id);
+  await xdotool("mousemove", "--window", id, point.x, point.y);
+  await sleep(100);
+  for (const action of actions) await xdotool(...action);
+}
+
+async function clickTestId(app, testId) {
+  const element = await waitFor(
+    () => app.session.findElement("css selector", `[data-testid="${testId}"]`).catch(() => null),
+    `no ${testId}`,
+  );
+  await app.session.elementClick(Object.values(element)[0]);
+}
+
+async function openNodeMenu(app, node) {
+  await pointer(app, await cardPoint(app, node), ["click", 3]);
+  await waitFor(() => app.script("return !!document.querySelector('[data-testid=node-menu]')"), "no node menu");
+}
+
+const text = (app, selector) =>
+  app.script(`const e = document.querySelector(arguments[0]); return e ? e.textContent : null;`, selector);
+
+/** Counts the bridge commands of a name that the page sends from now on. */
+async function countCommands(app, name) {
+  await app.script(`window.__sent = [];
+    const handler = window.webkit.messageHandlers.corvanta;
+    const post = handler.postMessage.bind(handler);
+    handler.postMessage = (text) => { try { window.__sent.push(JSON.parse(text).name); } catch {} return post(text); };`);
+  return async () => (await app.script("return window.__sent")).filter((sent) => sent === name).length;
+}
+
+test("dropped files become cards 26 units apart, skip dot files and stay after a restart", async () => {
+  let app = await openMap();
+  try {
+    const nodes = await dropFiles(app, ["a.txt", "b.txt", ".hidden", "c.txt"]);
+    await waitFor(() => text(app, "[data-testid=dot-file-notice]"), "no dot-file notice");
+    assert.match(await text(app, "[data-testid=dot-file-notice]"), /Dot files are not supported/);
+    const byName = (list) => Object.fromEntries(list.map((n) => [n.fileName, [n.posX, n.posY]]));
+    const places = byName(nodes);
+    assert.deepEqual(Object.keys(places).sort(), ["a.txt", "b.txt", "c.txt"]);
+    const [ax, ay] = places["a.txt"];
+    assert.deepEqual(places["b.txt"], [ax + 26, ay + 26]);
+    assert.deepEqual(places["c.txt"], [ax + 52, ay + 52]);
+
+    app = await restart(app);
+    assert.deepEqual(byName(await listNodes(app)), places);
+    const shown = await app.script(
+      "return window.__corvantaTest.useNodeStore.getState().nodes.map((n) => [n.fileName, [n.posX, n.posY]])",
+    );
+    assert.deepEqual(Object.fromEntries(shown), places);
+  } finally {
+    await app.close();
+  }
+});
+
+test(
+  "a drop reaches a project that was open at launch without any further subscription",
+  { todo: "the page's re-subscription at start-up loses to its deferred unsubscription" },
+  async () => {
+    let app = await openMap();
+    try {
+      app = await restart(app);
+      app.relistened = true; // no help from the test
+      const path = join(app.home, "a.txt");
+      writeFileSync(path, "x");
+      await drop(app, [path], 400, 300);
+      await waitFor(async () => (await listNodes(app)).length === 1, "the drop did not reach the page", { tries: 30 });
+    } finally {
+      await app.close();
+    }
+  },
+);
