@@ -164,3 +164,89 @@ test(
     }
   },
 );
+
+async function reloadPage(app) {
+  await app.script("location.reload()");
+  await sleep(500);
+  await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
+  await waitFor(
+    () => app.script("const t = window.__corvantaTest; return !!t && t.useNodeStore.getState().nodes.length > 0"),
+    "the cards did not load",
+  );
+  app.relistened = false;
+  await sleep(SETTLE_MS);
+}
+
+const lastAction = (app) => text(app, "[data-testid=status-last-action]");
+
+async function renameFromMenu(app, node, keys) {
+  await openNodeMenu(app, node);
+  await clickTestId(app, "node-menu-rename");
+  await waitFor(() => app.script("return document.activeElement?.dataset.testid === 'rename-field'"), "no rename field");
+  await xdotool("type", "--delay", 20, "Renamed card");
+  await app.pressKeys(keys);
+  await waitFor(() => app.script("return !document.querySelector('[data-testid=rename-field]')"), "rename field stayed");
+}
+
+test("renaming from the card's menu: Enter renames once, Escape changes nothing", async () => {
+  const app = await openMap();
+  try {
+    const [node] = await dropFiles(app, ["a.txt"]);
+    const renames = await countCommands(app, "rename_node");
+
+    await renameFromMenu(app, node, "Escape");
+    await sleep(500);
+    assert.equal(await renames(), 0);
+    assert.equal((await listNodes(app))[0].displayName, "a.txt");
+
+    await renameFromMenu(app, node, "Return");
+    await waitFor(async () => (await lastAction(app)) === "Node renamed", "no Node renamed in the status bar");
+    assert.equal((await listNodes(app))[0].displayName, "Renamed card");
+    await sleep(500);
+    assert.equal(await renames(), 1);
+  } finally {
+    await app.close();
+  }
+});
+
+async function confirmButton(app, label) {
+  const xpath = `//*[@role="dialog" or @role="alertdialog"][.//*[normalize-space()="Remove nodes"]]//button[normalize-space()="${label}"]`;
+  const element = await waitFor(
+    () => app.session.findElement("xpath", xpath).catch(() => null).then((e) => e && !e.error && e),
+    `no ${label} in the removal confirmation`,
+  );
+  await app.session.elementClick(Object.values(element)[0]);
+}
+
+test("removing a card from its menu asks first; Cancel keeps it, Remove deletes it and its relationships", async () => {
+  const app = await openMap();
+  try {
+    const nodes = await dropFiles(app, ["a.txt", "b.txt"]);
+    const [a, b] = [...nodes].sort((x, y) => x.posX - y.posX);
+    await ok(
+      app.command("create_relationship", {
+        projectId: app.projectId, sourceId: a.id, targetId: b.id, type: "Related", bidirectional: false,
+        controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0,
+      }),
+    );
+    await reloadPage(app);
+    // b lies over a's lower right: point at a's upper left, which nothing covers.
+    const pointA = { ...a, posX: a.posX - 80 };
+
+    await openNodeMenu(app, pointA);
+    await clickTestId(app, "node-menu-remove");
+    await confirmButton(app, "Cancel");
+    await sleep(500);
+    assert.equal((await listNodes(app)).length, 2);
+    assert.equal((await listRelationships(app)).length, 1);
+
+    await openNodeMenu(app, pointA);
+    await clickTestId(app, "node-menu-remove");
+    await confirmButton(app, "Remove");
+    await waitFor(async () => (await listNodes(app)).length === 1, "the node was not deleted");
+    assert.deepEqual((await listNodes(app)).map((n) => n.id), [b.id]);
+    assert.deepEqual(await listRelationships(app), []);
+  } finally {
+    await app.close();
+  }
+});
