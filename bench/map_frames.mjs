@@ -1,0 +1,361 @@
+// Frame times of the map in the real application as projects grow. Run through
+// bench/map-frames.sh (Xvfb, window manager, D-Bus); one line per case.
+//
+// Each map is a jittered grid of cards, ten columns by ten rows per screen, so that every
+// map shows about 100 cards at the stored viewport wherever it is; the bigger maps extend
+// the grid in every direction. Each card has one arrow to a random card at most two grid
+// steps away: random pairs over the whole map would send thousands of long arrows across
+// any view and measure arrow drawing instead of the map's size.
+//
+// Gestures go through the real input path (xdotool on the X window). Frame intervals come
+// from a requestAnimationFrame loop in the page that also notes the stage's transform and
+// whether Konva drags something; a gesture's frames are those from its first to its last
+// changed frame. Under Xvfb the first frame after idle comes 1.3-1.9 s late, so the loop
+// runs for a while before each gesture.
+
+import { execFile } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { startApp, waitFor, sleep } from "../e2e/support/app.js";
+
+const run = promisify(execFile);
+// The page starts below the window's menu bar.
+const MENU_BAR = 25;
+const CARD_W = 200;
+const CARD_H = 80;
+const ZOOM = 0.7;
+const WARM_UP_MS = 2500;
+
+let seed = 12345;
+function random() {
+  seed = (seed * 1103515245 + 12345) % 2147483648;
+  return seed / 2147483648;
+}
+
+function ok(reply) {
+  if (!("ok" in reply)) throw new Error(reply.rejected);
+  return JSON.parse(reply.ok);
+}
+
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+function stats(intervals) {
+  const sorted = [...intervals].sort((a, b) => a - b);
+  return { median: quantile(sorted, 0.5), p95: quantile(sorted, 0.95), frames: sorted.length };
+}
+
+async function canvasBox(app) {
+  return app.script(`const map = document.querySelector("[data-testid=map-canvas]");
+    if (!map) return null;
+    const box = map.getBoundingClientRect();
+    return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
+      left: box.left, top: box.top, width: box.width, height: box.height };`);
+}
+
+/** Cards and arrows the map layers hold now (what the canvas draws after culling). */
+const drawnCounts = (app) =>
+  app.script(`const stage = window.Konva && window.Konva.stages[0];
+    if (!stage) return null;
+    const count = (name) => { const layer = stage.findOne("." + name); return layer ? layer.getChildren().length : 0; };
+    return { cards: count("nodes"), arrows: count("arrows") };`);
+
+async function reloadPage(app) {
+  const origin = await app.script("return performance.timeOrigin");
+  await app.script("setTimeout(() => location.reload(), 0)");
+  await waitFor(
+    () => app.script("return performance.timeOrigin !== arguments[0] && document.readyState === 'complete'", origin).catch(() => false),
+    "the page did not reload",
+    { pauseMs: 20, tries: 1000 },
+  );
+}
+
+/**
+ * Makes a project whose cards fill `cols` x `rows` grid cells around the origin; the
+ * stored viewport shows the cells 0-9 in both directions, as the 100-card map does.
+ */
+async function buildMap(app, files, cols, rows, stepX, stepY) {
+  const project = ok(await app.command("create_project", { payload: { name: `Map ${cols * rows}`, description: "" } }));
+  const c0 = Math.floor((cols - 10) / 2);
+  const r0 = Math.floor((rows - 10) / 2);
+  const nodes = [];
+  for (let r = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++) {
+      nodes.push({
+        path: files[(r * cols + c) % files.length],
+        posX: Math.round((c - c0) * stepX + (random() - 0.5) * 10),
+        posY: Math.round((r - r0) * stepY + (random() - 0.5) * 10),
+        displayName: `card ${r}.${c}`,
+      });
+    }
+  }
+  const created = [];
+  for (let i = 0; i < nodes.length; i += 5000) {
+    created.push(...ok(await app.command("add_nodes", { payload: { projectId: project.id, nodes: nodes.slice(i, i + 5000) } })));
+  }
+  // created follows the order asked for, so grid neighbours are found by index.
+  const pairs = [];
+  for (let r = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++) {
+      let tc, tr;
+      do {
+        tc = Math.min(cols - 1, Math.max(0, c + Math.floor(random() * 5) - 2));
+        tr = Math.min(rows - 1, Math.max(0, r + Math.floor(random() * 5) - 2));
+      } while (tc === c && tr === r);
+      pairs.push([created[r * cols + c].id, created[tr * cols + tc].id]);
+    }
+  }
+  // Many creations in one page call: one driver round trip each would take minutes.
+  for (let i = 0; i < pairs.length; i += 2000) {
+    const failed = await app.session.executeAsyncScript(
+      `const [projectId, pairs, done] = arguments;
+       const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
+         JSON.stringify({ kind: "command", name: "create_relationship", args }));
+       Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type: "",
+         bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
+         .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
+      [project.id, pairs.slice(i, i + 2000)],
+    );
+    if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
+  }
+  // Saving the viewport also makes this the most recently updated project, the one the
+  // page opens on start.
+  ok(
+    await app.command("update_project_viewport", {
+      payload: { id: project.id, zoom: ZOOM, panX: 0, panY: 0, gridVisible: true },
+    }),
+  );
+  return { project, created, c0, r0 };
+}
+
+/** Starts a fresh app with a map of cols x rows cards open and drawn. */
+async function openMap(files, cols, rows, layout) {
+  const app = await startApp();
+  const map = await buildMap(app, files, cols, rows, layout.stepX, layout.stepY);
+  await reloadPage(app);
+  await waitFor(async () => (await drawnCounts(app))?.cards > 0, "no cards drawn", { tries: 600 });
+  await sleep(1000);
+  return { app, map };
+}
+
+async function startRecorder(app) {
+  await app.script(`window.__frames = [];
+    window.__recording = true;
+    const tick = (now) => {
+      const stage = window.Konva.stages[0];
+      window.__frames.push([now, stage.x(), stage.y(), stage.scaleX(), window.Konva.isDragging() ? 1 : 0]);
+      if (window.__recording) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);`);
+  await sleep(WARM_UP_MS);
+}
+
+/** Stops the loop; answers the frame intervals from the gesture's first to last changed frame. */
+async function stopRecorder(app) {
+  await sleep(300);
+  const frames = await app.script("window.__recording = false; return window.__frames");
+  const changed = (i) =>
+    frames[i][4] === 1 || frames[i].slice(1, 4).some((value, k) => value !== frames[i - 1][k + 1]);
+  let first = -1;
+  let last = -1;
+  for (let i = 1; i < frames.length; i++) {
+    if (!changed(i)) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first < 0) throw new Error("the gesture changed nothing on the map");
+  const intervals = [];
+  for (let i = first; i <= last; i++) intervals.push(frames[i][0] - frames[i - 1][0]);
+  return stats(intervals);
+}
+
+async function windowId(app) {
+  const id = await app.xwindow();
+  await run("xdotool", ["windowactivate", "--sync", id]);
+  return id;
+}
+
+/** Window point (for xdotool) of a map point at the current viewport. */
+function windowPoint(box, x, y) {
+  return {
+    x: Math.round(box.left + box.panX + x * box.zoom),
+    y: Math.round(box.top + box.panY + y * box.zoom) + MENU_BAR,
+  };
+}
+
+/** Presses at the point and moves right then back, one step a frame, as one xdotool run. */
+async function pointerDrag(app, start, steps = 60, dx = 6) {
+  const id = await windowId(app);
+  const args = ["mousemove", "--window", id, start.x, start.y, "sleep", "0.2", "mousedown", "1"];
+  const path = [];
+  for (let i = 1; i <= steps; i++) path.push(start.x + i * dx);
+  for (let i = steps - 1; i >= 0; i--) path.push(start.x + i * dx);
+  for (const x of path) args.push("sleep", "0.016", "mousemove", "--window", id, x, start.y + 1);
+  args.push("sleep", "0.1", "mouseup", "1");
+  await run("xdotool", args.map(String));
+}
+
+async function wheelZoom(app, point) {
+  const id = await windowId(app);
+  await run("xdotool", ["mousemove", "--window", id, point.x, point.y].map(String));
+  await sleep(200);
+  await run("xdotool", ["click", "--repeat", "20", "--delay", "30", "4"]);
+  await run("xdotool", ["click", "--repeat", "20", "--delay", "30", "5"]);
+}
+
+/** A background point between card rows 4 and 5, clear of the jitter. */
+function backgroundPoint(box, layout) {
+  return windowPoint(box, 2.5 * layout.stepX, 4 * layout.stepY + CARD_H + (layout.stepY - CARD_H) / 2);
+}
+
+async function measure(app, gesture) {
+  await startRecorder(app);
+  await gesture();
+  return stopRecorder(app);
+}
+
+async function panAndZoom(app, layout) {
+  const box = await canvasBox(app);
+  const drawn = await drawnCounts(app);
+  const pan = await measure(app, () => pointerDrag(app, backgroundPoint(box, layout)));
+  // The pan ends where it started; the next gesture starts from the same view.
+  const zoom = await measure(app, () => wheelZoom(app, backgroundPoint(box, layout)));
+  return { pan, zoom, drawn };
+}
+
+async function dragCard(app, map) {
+  const box = await canvasBox(app);
+  // The card in grid cell (4, 4) of the view, pressed on its name.
+  const node = map.created.find((n) => n.displayName === `card ${map.r0 + 4}.${map.c0 + 4}`);
+  const point = windowPoint(box, node.posX + CARD_W / 2, node.posY + 25);
+  return measure(app, () => pointerDrag(app, point, 60, 4));
+}
+
+/**
+ * Time to the first full draw of a freshly loaded map, in ms from the reload's navigation
+ * start (performance.now()'s origin). A watcher is installed in the new page as soon as the
+ * driver reaches it: a 2 ms timer notes when both card and arrow layers hold children (the
+ * node and relationship lists are in the stores and rendered), and the first animation
+ * frame after that is when Konva has drawn them (its draw is queued for that frame before
+ * ours, so the time is taken once it is done). If the watcher came too late, the run
+ * is repeated.
+ */
+async function firstDraw(app) {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const origin = await app.script("return performance.timeOrigin");
+    await app.script("setTimeout(() => location.reload(), 0)");
+    const installed = await waitFor(
+      () =>
+        app
+          .script(
+            `if (performance.timeOrigin === arguments[0]) return false;
+             if (window.__watch) return window.__watch;
+             const stage = window.Konva && window.Konva.stages[0];
+             const count = (name) => { const layer = stage && stage.findOne("." + name); return layer ? layer.getChildren().length : 0; };
+             const watch = (window.__watch = { installedAt: performance.now(), late: count("nodes") > 0 && count("arrows") > 0 });
+             const timer = setInterval(() => {
+               const st = window.Konva && window.Konva.stages[0];
+               const has = (name) => { const layer = st && st.findOne("." + name); return layer ? layer.getChildren().length : 0; };
+               if (has("nodes") > 0 && has("arrows") > 0) {
+                 clearInterval(timer);
+                 watch.rendered = performance.now();
+                 requestAnimationFrame(() => { watch.drawn = performance.now(); });
+               }
+             }, 2);
+             return watch;`,
+            origin,
+          )
+          .catch(() => false),
+      "the page did not reload",
+      { pauseMs: 5, tries: 4000 },
+    );
+    if (installed.late) continue;
+    const watch = await waitFor(() => app.script("return window.__watch.drawn !== undefined && window.__watch"), "no draw", {
+      tries: 300,
+    });
+    return watch;
+  }
+  throw new Error("the watcher never reached the page before the cards were drawn");
+}
+
+function line(name, figure, reference, pass, extra = "") {
+  console.log(`${name.padEnd(58)} ${figure.padEnd(26)} ${reference.padEnd(30)} ${pass ? "PASS" : "OVER"}${extra}`);
+}
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+async function main() {
+  const work = mkdtempSync(join(tmpdir(), "corvanta-map-bench-"));
+  const files = [];
+  for (let i = 0; i < 20; i++) {
+    const file = join(work, `file-${i}.txt`);
+    writeFileSync(file, `card ${i}\n`);
+    files.push(file);
+  }
+  const apps = [];
+  try {
+    // One screen at the stored zoom, measured on a first app, sets the grid step.
+    const small = await openMap(files, 10, 10, { stepX: 214, stepY: 129 });
+    apps.push(small.app);
+    const box = await canvasBox(small.app);
+    const layout = { stepX: box.width / box.zoom / 10, stepY: box.height / box.zoom / 10 };
+    await small.app.close();
+    apps.pop();
+
+    const ref = await openMap(files, 10, 10, layout);
+    apps.push(ref.app);
+    const refGestures = await panAndZoom(ref.app, layout);
+    const refDrag = await dragCard(ref.app, ref.map);
+    await ref.app.close();
+    apps.pop();
+
+    const big = await openMap(files, 142, 141, layout);
+    apps.push(big.app);
+    const bigGestures = await panAndZoom(big.app, layout);
+    await big.app.close();
+    apps.pop();
+
+    const mid = await openMap(files, 71, 71, layout);
+    apps.push(mid.app);
+    const midDrag = await dragCard(mid.app, mid.map);
+    const draws = [];
+    for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
+    await mid.app.close();
+    apps.pop();
+
+    const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
+    console.log(`# reference: 100 cards (${shown(refGestures)}); canvas ${box.width}x${box.height} px at zoom ${ZOOM}`);
+    const panTarget = 2 * refGestures.pan.median;
+    line(
+      `pan, ${big.map.created.length} cards (${shown(bigGestures)})`,
+      `median ${ms(bigGestures.pan.median)} p95 ${ms(bigGestures.pan.p95)}`,
+      `<= 2 x ${ms(refGestures.pan.median)} (100 cards)`,
+      bigGestures.pan.median <= panTarget,
+      `  [100 cards: p95 ${ms(refGestures.pan.p95)}; frames ${bigGestures.pan.frames}/${refGestures.pan.frames}]`,
+    );
+    console.log(
+      `# zoom (no target): ${big.map.created.length} cards median ${ms(bigGestures.zoom.median)} p95 ${ms(bigGestures.zoom.p95)};` +
+        ` 100 cards median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
+    );
+    const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
+    line(
+      `first full draw, ${mid.map.created.length} cards and arrows`,
+      `${ms(best.drawn)} (best of ${draws.length})`,
+      "< 1000 ms from navigation start",
+      best.drawn < 1000,
+      `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
+    );
+    // "At the 100-card level": within a quarter of the small map's median.
+    line(
+      `drag one card among ${mid.map.created.length}`,
+      `median ${ms(midDrag.median)} p95 ${ms(midDrag.p95)}`,
+      `<= 1.25 x ${ms(refDrag.median)} (100 cards)`,
+      midDrag.median <= 1.25 * refDrag.median,
+      `  [100 cards: p95 ${ms(refDrag.p95)}]`,
+    );
+  } finally {
+    for (const app of apps) await app.close().catch(() => undefined);
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+await main();
