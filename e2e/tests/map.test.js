@@ -250,3 +250,54 @@ test("removing a card from its menu asks first; Cancel keeps it, Remove deletes 
     await app.close();
   }
 });
+
+const shownViewport = async (app) => {
+  const { zoom, panX, panY } = await viewport(app);
+  return { zoom, panX, panY };
+};
+
+/** A point of the empty map, as a window point for xdotool. */
+async function mapMiddle(app) {
+  const v = await viewport(app);
+  return { x: Math.round(v.left + v.width / 2), y: Math.round(v.top + v.height / 2) + MENU_BAR };
+}
+
+test("the wheel zooms within 0.1 to 3, and a zoomed and panned view comes back after a restart", async () => {
+  let app = await openMap();
+  try {
+    const middle = await mapMiddle(app);
+    const start = await shownViewport(app);
+    await pointer(app, middle, ["click", "--repeat", 80, "--delay", 10, 4]);
+    await waitFor(async () => (await shownViewport(app)).zoom === 3, "the wheel did not zoom in to 3");
+    await pointer(app, middle, ["click", "--repeat", 120, "--delay", 10, 5]);
+    await waitFor(async () => Math.abs((await shownViewport(app)).zoom - 0.1) < 1e-9, "the wheel did not zoom out to 0.1");
+    await pointer(app, middle, ["click", "--repeat", 20, "--delay", 10, 4]);
+    await sleep(SETTLE_MS);
+    const zoomed = await shownViewport(app);
+    assert.ok(zoomed.zoom > 0.1 && zoomed.zoom < 3, JSON.stringify(zoomed));
+
+    // A press on the background pans.
+    await pointer(app, middle, ["mousedown", 1]);
+    for (let step = 1; step <= 6; step++) {
+      await xdotool("mousemove_relative", "--", 20, 10);
+      await sleep(60);
+    }
+    await xdotool("mouseup", 1);
+    const panned = await waitFor(async () => {
+      const now = await shownViewport(app);
+      return now.panX !== zoomed.panX && now.panY !== zoomed.panY && now;
+    }, "the map did not pan");
+    assert.equal(panned.zoom, zoomed.zoom);
+    assert.ok(panned.panX - zoomed.panX > 60 && panned.panY - zoomed.panY > 30, JSON.stringify({ zoomed, panned }));
+    assert.notDeepEqual(panned, start);
+
+    await sleep(1600);
+    app = await restart(app);
+    const restored = await shownViewport(app);
+    assert.ok(Math.abs(restored.zoom - panned.zoom) < 1e-9, JSON.stringify({ restored, panned }));
+    assert.ok(Math.abs(restored.panX - panned.panX) < 1e-6 && Math.abs(restored.panY - panned.panY) < 1e-6,
+      JSON.stringify({ restored, panned }));
+  } finally {
+    await app.close();
+  }
+});
