@@ -301,3 +301,18 @@ test("the wheel zooms within 0.1 to 3, and a zoomed and panned view comes back a
     await app.close();
   }
 });
+
+test("double clicking a card whose file was deleted opens File Not Found", async () => {
+  const app = await openMap();
+  try {
+    const [node] = await dropFiles(app, ["gone.txt"]);
+    rmSync(node.filePath);
+    await pointer(app, await cardPoint(app, node), ["click", "--repeat", 2, "--delay", 80, 1]);
+    const dialog = await waitFor(() => text(app, "[data-testid=file-not-found-dialog]"), "no File Not Found dialog");
+    assert.match(dialog, /File Not Found/);
+    await clickTestId(app, "file-not-found-close");
+    await waitFor(() => app.script("return !document.querySelector('[data-testid=file-not-found-dialog]')"), "dialog stayed");
+  } finally {
+    await app.close();
+  }
+});
