@@ -146,18 +146,25 @@ void Bridge::run_plugin(const std::string& plugin, const std::string& operation,
     if (result) return reply->resolve(json_text(*result));
     reply->reject(result.error());
   };
+  const auto registered = [&](Plugin which) { return runtime_.has_plugin(which); };
   if (plugin == "event") return run_event_operation(operation, args, reply);
   if (plugin == "path") return answer(path_operation(operation, args));
-  if (plugin == "fs") return answer(fs_operation(operation, args, open_files_));
+  if (plugin == "fs" && registered(Plugin::Fs)) return answer(fs_operation(operation, args, open_files_));
   if (plugin == "resources" && operation == "close") {
     const bool known = args.contains("rid") && args["rid"].is_number_integer() &&
                        open_files_.close(args["rid"].get<int64_t>());
     return known ? reply->resolve("null") : reply->reject("no open resource with that id");
   }
-  if (plugin == "dialog") return plugins::run_dialog(runtime_.window(), operation, args, reply);
-  if (plugin == "opener") return plugins::run_opener(runtime_.window(), operation, args, reply);
-  if (plugin == "process") return run_process_operation(operation, args, reply);
-  if (plugin == "updater") return reply->reject("the updater is not available in this build yet");
+  if (plugin == "dialog" && registered(Plugin::Dialog)) {
+    return plugins::run_dialog(runtime_.window(), operation, args, reply);
+  }
+  if (plugin == "opener" && registered(Plugin::Opener)) {
+    return plugins::run_opener(runtime_.window(), operation, args, reply);
+  }
+  if (plugin == "process" && registered(Plugin::Process)) return run_process_operation(operation, args, reply);
+  if (plugin == "updater" && registered(Plugin::Updater)) {
+    return reply->reject("the updater is not available in this build yet");
+  }
   reply->reject(plugin + "." + operation + " is not available in this application");
 }
 

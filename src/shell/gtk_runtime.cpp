@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -90,9 +91,9 @@ Status GtkRuntime::build(AppBuilder builder, AppContext context) {
     g_clear_error(&error);
     return fail(message);
   }
-  // The five plugins: dialogs, file access, opener, process and updater are served by the
-  // bridge; nothing else needs setting up before the window opens.
-  if (builder_.plugins.size() != 5) return fail("unexpected plugin set");
+  // The registered plugins are served by the bridge, in registration order; the page scripts
+  // of the opener (link interception) and the dialogs (alert, confirm) come with them.
+  for (Plugin plugin : builder_.plugins) plugins_.push_back(plugin);
 
   set_exit_requester([this](int code) { exit_after_answer(code); });
   web_context_ = create_web_context(options_.automation);
@@ -128,6 +129,10 @@ int GtkRuntime::run_loop() {
   return exit_code_;
 }
 
+bool GtkRuntime::has_plugin(Plugin plugin) const {
+  return std::find(plugins_.begin(), plugins_.end(), plugin) != plugins_.end();
+}
+
 WebKitWebView* GtkRuntime::ensure_main_window() {
   if (!window_) open_main_window();
   return web_view_;
@@ -157,7 +162,8 @@ void GtkRuntime::open_main_window() {
                      if (gtk_main_level() > 0) gtk_main_quit();
                    }),
                    this);
-  web_view_ = create_web_view(web_context_, options_.automation);
+  web_view_ = create_web_view(web_context_, options_.automation, has_plugin(Plugin::Opener),
+                              has_plugin(Plugin::Dialog));
   gtk_box_pack_end(content_, GTK_WIDGET(web_view_), TRUE, TRUE, 0);
   route_keys_to_page_first(window_);
   if (Status attached = bridge_->attach(web_view_); !attached) {
@@ -178,10 +184,9 @@ void GtkRuntime::open_main_window() {
 }
 
 Status GtkRuntime::set_menu(const MenuBar& menu) {
-  static MenuActions actions;  // outlives every menu item; there is one menu bar per run
-  actions.custom = [this](const std::string& id) { deliver_menu_event(id); };
-  actions.standard = [this](StandardItem item) { run_standard_item(*this, item); };
-  Result<GtkWidget*> bar = build_gtk_menu_bar(menu, accelerators_, actions);
+  menu_actions_.custom = [this](const std::string& id) { deliver_menu_event(id); };
+  menu_actions_.standard = [this](StandardItem item) { run_standard_item(*this, item); };
+  Result<GtkWidget*> bar = build_gtk_menu_bar(menu, accelerators_, menu_actions_);
   if (!bar) return std::move(bar).take_error();
   if (!content_) return fail("the window has no place for a menu bar");
   gtk_box_pack_start(content_, *bar, FALSE, FALSE, 0);

@@ -14,6 +14,7 @@
 #include "lib/app_config.h"
 #include "lib/app_handle.h"
 #include "lib/app_startup.h"
+#include "shell/menu_bar.h"
 
 namespace corvanta::shell {
 
@@ -55,6 +56,7 @@ class GtkRuntime final : public Runtime, public AppHandle {
   void deliver_menu_event(std::string_view item_id);
   void deliver_window_event(const WindowEvent& event);
 
+  bool has_plugin(Plugin plugin) const;
   const AppContext& context() const { return context_; }
   const AppBuilder& builder() const { return builder_; }
   const LaunchOptions& options() const { return options_; }
@@ -74,6 +76,8 @@ class GtkRuntime final : public Runtime, public AppHandle {
   GtkBox* content_ = nullptr;
   GtkAccelGroup* accelerators_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
+  std::vector<Plugin> plugins_;
+  MenuActions menu_actions_;  // outlives every menu item
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<DropTarget> drop_target_;
   int exit_code_ = 0;

@@ -78,7 +78,7 @@ WebKitWebContext* create_web_context(bool automation) {
   return context;
 }
 
-WebKitWebView* create_web_view(WebKitWebContext* context, bool automation) {
+WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool with_opener, bool with_dialogs) {
   WebKitSettings* settings = webkit_settings_new();
 #ifdef NDEBUG
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -93,8 +93,8 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation) {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  add_document_start_script(content, kDialogOverridesScript);
-  add_document_start_script(content, kLinkInterceptionScript);
+  if (with_dialogs) add_document_start_script(content, kDialogOverridesScript);
+  if (with_opener) add_document_start_script(content, kLinkInterceptionScript);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                             "user-content-manager", content, "is-controlled-by-automation",

@@ -12,8 +12,9 @@ namespace corvanta::shell {
 WebKitWebContext* create_web_context(bool automation);
 
 // No developer tools in release builds, no navigation away from the app's origin, no new
-// windows. The scheme must be registered on the context before the page loads.
-WebKitWebView* create_web_view(WebKitWebContext* context, bool automation);
+// windows. The scheme must be registered on the context before the page loads. The opener
+// brings the link interception, the dialogs the page's alert and confirm.
+WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool with_opener, bool with_dialogs);
 
 // The automation session gets the one web view the app has, from provide_view.
 using WebViewProvider = WebKitWebView* (*)(void* owner);
