@@ -60,14 +60,17 @@ async function drop(app, paths, x, y) {
 /** Makes files in the home folder and drops them on the map; answers the stored nodes. */
 async function dropFiles(app, names, x = 400, y = 300) {
   const paths = names.map((name) => join(app.home, name));
+  const wanted = (await listNodes(app)).length + names.filter((name) => !name.startsWith(".")).length;
   for (const path of paths) writeFileSync(path, "x");
   await drop(app, paths, x, y);
-  const visible = names.filter((name) => !name.startsWith(".")).length;
   const nodes = await waitFor(async () => {
     const stored = await listNodes(app);
-    return stored.length === visible && stored;
+    return stored.length === wanted && stored;
   }, "the dropped files were not stored");
-  await waitFor(() => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length"), "no cards");
+  await waitFor(
+    () => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length === arguments[0]", wanted),
+    "no cards",
+  );
   await sleep(SETTLE_MS);
   return nodes;
 }
@@ -312,6 +315,91 @@ test("double clicking a card whose file was deleted opens File Not Found", async
     assert.match(dialog, /File Not Found/);
     await clickTestId(app, "file-not-found-close");
     await waitFor(() => app.script("return !document.querySelector('[data-testid=file-not-found-dialog]')"), "dialog stayed");
+  } finally {
+    await app.close();
+  }
+});
+
+/** Presses at one window point, moves there in steps and releases. */
+async function dragBetween(app, from, to) {
+  await pointer(app, from, ["mousedown", 1]);
+  const id = await app.xwindow();
+  for (let step = 1; step <= 8; step++) {
+    const x = Math.round(from.x + ((to.x - from.x) * step) / 8);
+    const y = Math.round(from.y + ((to.y - from.y) * step) / 8);
+    await xdotool("mousemove", "--window", id, x, y);
+    await sleep(80);
+  }
+  await sleep(200);
+  await xdotool("mouseup", 1);
+}
+
+const position = async (app, id) => {
+  const node = (await listNodes(app)).find((n) => n.id === id);
+  return [node.posX, node.posY];
+};
+
+test("a dragged card is stored where it was dropped, the toolbar's undo puts it back, and it stays after a restart", async () => {
+  let app = await openMap();
+  try {
+    const [node] = await dropFiles(app, ["a.txt"]);
+    const from = await cardPoint(app, node);
+    const moved = async () => {
+      await dragBetween(app, from, { x: from.x + 140, y: from.y + 70 });
+      return waitFor(async () => {
+        const [x, y] = await position(app, node.id);
+        return x > node.posX + 100 && y > node.posY + 50 && [x, y];
+      }, "the new position was not stored");
+    };
+    await moved();
+    await sleep(SETTLE_MS);
+    await clickTestId(app, "toolbar-undo");
+    await waitFor(async () => {
+      const [x, y] = await position(app, node.id);
+      return x === node.posX && y === node.posY;
+    }, "undo did not store the old position");
+    await sleep(SETTLE_MS);
+
+    const after = await moved();
+    app = await restart(app);
+    assert.deepEqual(await position(app, node.id), after);
+    const shown = await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.map((n) => [n.posX, n.posY])");
+    assert.deepEqual(shown, [after]);
+  } finally {
+    await app.close();
+  }
+});
+
+test("a relationship drawn from an anchor to a card is stored once and its menu makes it bidirectional", async () => {
+  const app = await openMap();
+  try {
+    await dropFiles(app, ["a.txt"], 300, 300);
+    const nodes = await dropFiles(app, ["b.txt"], 900, 300);
+    const [a, b] = [...nodes].sort((x, y) => x.posX - y.posX);
+    const creates = await countCommands(app, "create_relationship");
+
+    // Hovering shows the card's anchors; they answer the pointer after the next frames.
+    await pointer(app, await cardPoint(app, a));
+    await sleep(SETTLE_MS);
+    await dragBetween(app, await windowPoint(app, a.posX + 212, a.posY + 40), await cardPoint(app, b));
+    const [relationship] = await waitFor(async () => {
+      const stored = await listRelationships(app);
+      return stored.length > 0 && stored;
+    }, "no relationship was stored");
+    assert.equal(relationship.sourceId, a.id);
+    assert.equal(relationship.targetId, b.id);
+    assert.equal(relationship.bidirectional, false);
+    await sleep(1000);
+    assert.equal((await listRelationships(app)).length, 1);
+    assert.equal(await creates(), 1);
+
+    await app.pressKeys("Escape");
+    await sleep(SETTLE_MS);
+    const middle = await windowPoint(app, (a.posX + 200 + b.posX) / 2, a.posY + 40);
+    await pointer(app, middle, ["click", 3]);
+    await clickTestId(app, "relationship-menu-direction");
+    await waitFor(async () => (await listRelationships(app))[0]?.bidirectional === true, "not made bidirectional");
+    assert.equal((await listRelationships(app)).length, 1);
   } finally {
     await app.close();
   }
