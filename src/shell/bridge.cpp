@@ -172,11 +172,11 @@ void Bridge::run_event_operation(const std::string& operation, const Json& args,
   const std::string event = event_name_arg(args);
   if (event.empty()) return reply->reject("missing required key event");
   if (operation == "listen") {
-    listened_.insert(event);
+    ++listened_[event];
     return reply->resolve("null");
   }
   if (operation == "unlisten") {
-    listened_.erase(event);
+    if (const auto it = listened_.find(event); it != listened_.end() && --it->second <= 0) listened_.erase(it);
     return reply->resolve("null");
   }
   // emit and emit_to: there is one window, so both reach every listener of the name.

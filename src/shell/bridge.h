@@ -5,7 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <nlohmann/json.hpp>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -58,7 +58,8 @@ class Bridge {
   gulong message_handler_ = 0;
   CommandWorker worker_;
   OpenFiles open_files_;
-  std::set<std::string, std::less<>> listened_;
+  // Live page subscriptions by event name; an event goes out while its count is above 0.
+  std::map<std::string, int, std::less<>> listened_;
 };
 
 }  // namespace corvanta::shell

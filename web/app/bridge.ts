@@ -100,19 +100,24 @@ export function dispatchNativeEvent(name: string, payload: unknown): void {
 
 if (typeof window !== "undefined") window.__corvantaDispatch = dispatchNativeEvent;
 
-/** Subscribes to a native event; the returned function unsubscribes. */
+/**
+ * Subscribes to a native event; the returned function unsubscribes. Every subscription is
+ * counted natively on its own, so a quick unsubscribe and subscribe again (a component
+ * that mounts twice) cannot silence the newer one.
+ */
 export async function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
   await invokePlugin("event", "listen", { event });
-  const wrapped = handler as EventHandler;
+  const subscription: EventHandler = (payload) => handler(payload as T);
   let handlers = listeners.get(event);
   if (!handlers) listeners.set(event, (handlers = new Set()));
-  handlers.add(wrapped);
+  handlers.add(subscription);
+  let active = true;
   return () => {
+    if (!active) return;
+    active = false;
     const current = listeners.get(event);
-    if (!current?.delete(wrapped)) return;
-    if (current.size === 0) {
-      listeners.delete(event);
-      void invokePlugin("event", "unlisten", { event }).catch(() => undefined);
-    }
+    current?.delete(subscription);
+    if (current?.size === 0) listeners.delete(event);
+    void invokePlugin("event", "unlisten", { event }).catch(() => undefined);
   };
 }
