@@ -99,6 +99,7 @@ export async function startApp({ root: reused } = {}) {
   await waitFor(
     () => app.script("return document.readyState === 'complete' && location.href").catch(() => false),
     "the page did not load",
+    { tries: 300 },  // a first start compiles shaders into the fresh cache; slow machines need longer
   );
   return app;
 }
