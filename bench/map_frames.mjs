@@ -7,24 +7,17 @@
 // steps away: random pairs over the whole map would send thousands of long arrows across
 // any view and measure arrow drawing instead of the map's size.
 //
-// Gestures go through the real input path (xdotool on the X window). Frame intervals come
-// from a requestAnimationFrame loop in the page that also notes the stage's transform and
-// whether Konva drags something; a gesture's frames are those from its first to its last
-// changed frame. Under Xvfb the first frame after idle comes 1.3-1.9 s late, so the loop
-// runs for a while before each gesture.
+// Gestures are mouse and wheel events dispatched on the stage's element, one an animation
+// frame, and the frame intervals are taken in the same requestAnimationFrame loop. Real
+// X pointer drags (xdotool) do not serve under Xvfb: while the button is held the page's
+// animation frames stall for hundreds of milliseconds even on an empty map. The first
+// frame after idle also comes 1.3-1.9 s late there, so the loop runs a while first.
 
-import { execFile } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
-const run = promisify(execFile);
-// The page starts below the window's menu bar.
-const MENU_BAR = 25;
-const CARD_W = 200;
-const CARD_H = 80;
 const ZOOM = 0.7;
 const WARM_UP_MS = 2500;
 
@@ -138,97 +131,102 @@ async function openMap(files, cols, rows, layout) {
   return { app, map };
 }
 
-async function startRecorder(app) {
-  await app.script(`window.__frames = [];
-    window.__recording = true;
-    const tick = (now) => {
-      const stage = window.Konva.stages[0];
-      window.__frames.push([now, stage.x(), stage.y(), stage.scaleX(), window.Konva.isDragging() ? 1 : 0]);
-      if (window.__recording) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);`);
-  await sleep(WARM_UP_MS);
-}
-
-/** Stops the loop; answers the frame intervals from the gesture's first to last changed frame. */
-async function stopRecorder(app) {
-  await sleep(300);
-  const frames = await app.script("window.__recording = false; return window.__frames");
-  const changed = (i) =>
-    frames[i][4] === 1 || frames[i].slice(1, 4).some((value, k) => value !== frames[i - 1][k + 1]);
-  let first = -1;
-  let last = -1;
-  for (let i = 1; i < frames.length; i++) {
-    if (!changed(i)) continue;
-    if (first < 0) first = i;
-    last = i;
-  }
-  if (first < 0) throw new Error("the gesture changed nothing on the map");
-  const intervals = [];
-  for (let i = first; i <= last; i++) intervals.push(frames[i][0] - frames[i - 1][0]);
+/**
+ * Plays the events one an animation frame, as browsers deliver pointer moves aligned to
+ * frames, after a warm-up; answers the intervals between the frames of the gesture.
+ */
+async function playGesture(app, events) {
+  await app.session.setTimeouts(undefined, undefined, 600000);
+  const { intervals, looks } = await app.session.executeAsyncScript(
+    `const [events, warmUpMs, done] = arguments;
+     const content = window.Konva.stages[0].content;
+     const fire = ({ type, x, y, deltaY }) => {
+       const init = { bubbles: true, cancelable: true, view: window, clientX: x, clientY: y, button: 0,
+         buttons: type === "mouseup" ? 0 : 1 };
+       content.dispatchEvent(type === "wheel" ? new WheelEvent("wheel", { ...init, buttons: 0, deltaY }) : new MouseEvent(type, init));
+     };
+     const started = performance.now();
+     const times = [];
+     const looks = new Set();
+     let next = 0;
+     const tick = (now) => {
+       if (now - started < warmUpMs) return requestAnimationFrame(tick);
+       times.push(now);
+       const stage = window.Konva.stages[0];
+       looks.add([stage.x(), stage.scaleX(), window.Konva.isDragging()].join(" "));
+       if (next < events.length) {
+         fire(events[next++]);
+         return requestAnimationFrame(tick);
+       }
+       done({ intervals: times.slice(1).map((t, i) => t - times[i]), looks: looks.size });
+     };
+     requestAnimationFrame(tick);`,
+    [events, WARM_UP_MS],
+  );
+  // The stage's transform or drag state must have changed on the way.
+  if (looks < 3) throw new Error("the gesture changed nothing on the map");
   return stats(intervals);
 }
 
-async function windowId(app) {
-  const id = await app.xwindow();
-  await run("xdotool", ["windowactivate", "--sync", id]);
-  return id;
+/** Presses at the point, moves right then back to it, one step a frame, and releases. */
+function dragEvents(start, steps, dx) {
+  const events = [{ type: "mousemove", ...start }, { type: "mousedown", ...start }];
+  for (let i = 1; i <= steps; i++) events.push({ type: "mousemove", x: start.x + i * dx, y: start.y });
+  for (let i = steps - 1; i >= 0; i--) events.push({ type: "mousemove", x: start.x + i * dx, y: start.y });
+  events.push({ type: "mouseup", ...start });
+  return events;
 }
 
-/** Window point (for xdotool) of a map point at the current viewport. */
-function windowPoint(box, x, y) {
-  return {
-    x: Math.round(box.left + box.panX + x * box.zoom),
-    y: Math.round(box.top + box.panY + y * box.zoom) + MENU_BAR,
-  };
+function wheelEvents(point, ticks) {
+  const events = [{ type: "mousemove", ...point }];
+  for (let i = 0; i < ticks; i++) events.push({ type: "wheel", ...point, deltaY: -100 });
+  for (let i = 0; i < ticks; i++) events.push({ type: "wheel", ...point, deltaY: 100 });
+  return events;
 }
 
-/** Presses at the point and moves right then back, one step a frame, as one xdotool run. */
-async function pointerDrag(app, start, steps = 60, dx = 6) {
-  const id = await windowId(app);
-  const args = ["mousemove", "--window", id, start.x, start.y, "sleep", "0.2", "mousedown", "1"];
-  const path = [];
-  for (let i = 1; i <= steps; i++) path.push(start.x + i * dx);
-  for (let i = steps - 1; i >= 0; i--) path.push(start.x + i * dx);
-  for (const x of path) args.push("sleep", "0.016", "mousemove", "--window", id, x, start.y + 1);
-  args.push("sleep", "0.1", "mouseup", "1");
-  await run("xdotool", args.map(String));
+/**
+ * The first client point of a scan over the middle of the view whose topmost shape passes
+ * the test (Konva's hit test, as a press would find it).
+ */
+async function findPoint(app, wanted) {
+  const point = await app.script(
+    `const [wanted] = arguments;
+     const stage = window.Konva.stages[0];
+     const box = stage.content.getBoundingClientRect();
+     for (let y = box.height * 0.3; y < box.height * 0.7; y += 7) {
+       for (let x = box.width * 0.2; x < box.width * 0.5; x += 11) {
+         const shape = stage.getIntersection({ x, y });
+         const layer = shape && shape.getLayer().name();
+         if (wanted === "background") {
+           if (!shape || layer === "grid") return { x: box.left + x, y: box.top + y };
+           continue;
+         }
+         // A card: pressed where its name stands, clear of its anchors and of arrows.
+         const card = layer === "nodes" && shape.findAncestor(".node-card", true);
+         if (!card) continue;
+         const corner = card.getAbsolutePosition();
+         const at = { x: corner.x + 100 * stage.scaleX(), y: corner.y + 25 * stage.scaleY() };
+         const hit = stage.getIntersection(at);
+         if (hit && hit.findAncestor(".node-card", true) === card) return { x: box.left + at.x, y: box.top + at.y };
+       }
+     }
+     return null;`,
+    wanted,
+  );
+  if (!point) throw new Error(`no ${wanted} point in view`);
+  return point;
 }
 
-async function wheelZoom(app, point) {
-  const id = await windowId(app);
-  await run("xdotool", ["mousemove", "--window", id, point.x, point.y].map(String));
-  await sleep(200);
-  await run("xdotool", ["click", "--repeat", "20", "--delay", "30", "4"]);
-  await run("xdotool", ["click", "--repeat", "20", "--delay", "30", "5"]);
-}
-
-/** A background point between card rows 4 and 5, clear of the jitter. */
-function backgroundPoint(box, layout) {
-  return windowPoint(box, 2.5 * layout.stepX, 4 * layout.stepY + CARD_H + (layout.stepY - CARD_H) / 2);
-}
-
-async function measure(app, gesture) {
-  await startRecorder(app);
-  await gesture();
-  return stopRecorder(app);
-}
-
-async function panAndZoom(app, layout) {
-  const box = await canvasBox(app);
+async function panAndZoom(app) {
   const drawn = await drawnCounts(app);
-  const pan = await measure(app, () => pointerDrag(app, backgroundPoint(box, layout)));
-  // The pan ends where it started; the next gesture starts from the same view.
-  const zoom = await measure(app, () => wheelZoom(app, backgroundPoint(box, layout)));
+  const start = await findPoint(app, "background");
+  const pan = await playGesture(app, dragEvents(start, 60, 6));
+  const zoom = await playGesture(app, wheelEvents(start, 20));
   return { pan, zoom, drawn };
 }
 
-async function dragCard(app, map) {
-  const box = await canvasBox(app);
-  // The card in grid cell (4, 4) of the view, pressed on its name.
-  const node = map.created.find((n) => n.displayName === `card ${map.r0 + 4}.${map.c0 + 4}`);
-  const point = windowPoint(box, node.posX + CARD_W / 2, node.posY + 25);
-  return measure(app, () => pointerDrag(app, point, 60, 4));
+async function dragCard(app) {
+  return playGesture(app, dragEvents(await findPoint(app, "card"), 60, 4));
 }
 
 /**
@@ -303,20 +301,20 @@ async function main() {
 
     const ref = await openMap(files, 10, 10, layout);
     apps.push(ref.app);
-    const refGestures = await panAndZoom(ref.app, layout);
-    const refDrag = await dragCard(ref.app, ref.map);
+    const refGestures = await panAndZoom(ref.app);
+    const refDrag = await dragCard(ref.app);
     await ref.app.close();
     apps.pop();
 
     const big = await openMap(files, 142, 141, layout);
     apps.push(big.app);
-    const bigGestures = await panAndZoom(big.app, layout);
+    const bigGestures = await panAndZoom(big.app);
     await big.app.close();
     apps.pop();
 
     const mid = await openMap(files, 71, 71, layout);
     apps.push(mid.app);
-    const midDrag = await dragCard(mid.app, mid.map);
+    const midDrag = await dragCard(mid.app);
     const draws = [];
     for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
     await mid.app.close();
