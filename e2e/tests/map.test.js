@@ -47,10 +47,6 @@ const listNodes = (app) => ok(app.command("list_nodes", { projectId: app.project
 const listRelationships = (app) => ok(app.command("list_relationships", { projectId: app.projectId }));
 
 async function drop(app, paths, x, y) {
-  // The page's own subscription can be lost when it re-subscribes at start-up (see the
-  // todo test below): listening again natively keeps the other map tests to their subject.
-  if (!app.relistened) await ok(app.plugin("event", "listen", { event: "app://file-drop" }));
-  app.relistened = true;
   const drag = (args) => ok(app.request({ kind: "test", operation: "drag", args }));
   await drag({ phase: "enter", paths, x, y });
   await drag({ phase: "over", x, y });
@@ -150,23 +146,20 @@ test("dropped files become cards 26 units apart, skip dot files and stay after a
   }
 });
 
-test(
-  "a drop reaches a project that was open at launch without any further subscription",
-  { todo: "the page's re-subscription at start-up loses to its deferred unsubscription" },
-  async () => {
-    let app = await openMap();
-    try {
-      app = await restart(app);
-      app.relistened = true; // no help from the test
-      const path = join(app.home, "a.txt");
-      writeFileSync(path, "x");
-      await drop(app, [path], 400, 300);
-      await waitFor(async () => (await listNodes(app)).length === 1, "the drop did not reach the page", { tries: 30 });
-    } finally {
-      await app.close();
-    }
-  },
-);
+// The page subscribes again once the stored project becomes current; the first
+// subscription's late release must not end the second.
+test("a drop reaches a project that was open at launch", async () => {
+  let app = await openMap();
+  try {
+    app = await restart(app);
+    const path = join(app.home, "a.txt");
+    writeFileSync(path, "x");
+    await drop(app, [path], 400, 300);
+    await waitFor(async () => (await listNodes(app)).length === 1, "the drop did not reach the page", { tries: 30 });
+  } finally {
+    await app.close();
+  }
+});
 
 async function reloadPage(app) {
   await app.script("location.reload()");
@@ -176,7 +169,6 @@ async function reloadPage(app) {
     () => app.script("const t = window.__corvantaTest; return !!t && t.useNodeStore.getState().nodes.length > 0"),
     "the cards did not load",
   );
-  app.relistened = false;
   await sleep(SETTLE_MS);
 }
 
