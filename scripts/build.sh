@@ -6,9 +6,6 @@ build_dir=${CORVANTA_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/install-deps.sh"
 (cd "$root/web" && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; })
-if [ -f "$root/e2e/package.json" ]; then
-  (cd "$root/e2e" && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; })
-fi
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
