@@ -101,11 +101,7 @@ void write_project_info(JsonWriter& out, const Project& project, const BundleOpt
   out.key("notes");
   if (options.include_notes) out.value(project.notes); else out.null();
   out.key("zoom"); out.value(project.zoom);
-  out.key("pan");
-  out.begin_object();
-  out.key("x"); out.value(project.pan.x);
-  out.key("y"); out.value(project.pan.y);
-  out.end_object();
+  out.key("pan"); write_json(out, project.pan);
   out.key("gridVisible"); out.value(project.grid_visible);
   out.key("createdAt"); out.value(project.created_at);
   out.key("updatedAt"); out.value(project.updated_at);
@@ -137,22 +133,8 @@ void write_export_node(JsonWriter& out, const FileNode& node, const BundleOption
 }
 
 void write_export_relationship(JsonWriter& out, const Relationship& relationship, const BundleOptions& options) {
-  out.begin_object();
-  out.key("id"); out.value(relationship.id);
-  out.key("sourceId"); out.value(relationship.source_id);
-  out.key("targetId"); out.value(relationship.target_id);
-  out.key("type"); out.value(options.include_labels ? std::string_view(relationship.type) : std::string_view());
-  out.key("bidirectional"); out.value(relationship.bidirectional);
-  out.key("controlX"); out.value(relationship.control_x);
-  out.key("controlY"); out.value(relationship.control_y);
-  out.key("startDx"); out.value(relationship.start_dx);
-  out.key("startDy"); out.value(relationship.start_dy);
-  out.key("endDx"); out.value(relationship.end_dx);
-  out.key("endDy"); out.value(relationship.end_dy);
-  out.key("generatedTag"); out.value(relationship.generated_tag);
-  out.key("createdAt"); out.value(relationship.created_at);
-  out.key("updatedAt"); out.value(relationship.updated_at);
-  out.end_object();
+  write_relationship_json(out, relationship, /*with_project_id=*/false,
+                          options.include_labels ? std::string_view(relationship.type) : std::string_view());
 }
 
 }  // namespace

@@ -47,13 +47,16 @@ void write_json(JsonWriter& out, const FileNode& node) {
   out.end_object();
 }
 
-void write_json(JsonWriter& out, const Relationship& relationship) {
+void write_relationship_json(JsonWriter& out, const Relationship& relationship, bool with_project_id,
+                             std::string_view type) {
   out.begin_object();
   out.key("id"); out.value(relationship.id);
-  out.key("projectId"); out.value(relationship.project_id);
+  if (with_project_id) {
+    out.key("projectId"); out.value(relationship.project_id);
+  }
   out.key("sourceId"); out.value(relationship.source_id);
   out.key("targetId"); out.value(relationship.target_id);
-  out.key("type"); out.value(relationship.type);
+  out.key("type"); out.value(type);
   out.key("bidirectional"); out.value(relationship.bidirectional);
   out.key("controlX"); out.value(relationship.control_x);
   out.key("controlY"); out.value(relationship.control_y);
@@ -65,6 +68,10 @@ void write_json(JsonWriter& out, const Relationship& relationship) {
   out.key("createdAt"); out.value(relationship.created_at);
   out.key("updatedAt"); out.value(relationship.updated_at);
   out.end_object();
+}
+
+void write_json(JsonWriter& out, const Relationship& relationship) {
+  write_relationship_json(out, relationship, /*with_project_id=*/true, relationship.type);
 }
 
 void write_json(JsonWriter& out, const TreeResponse& response) {

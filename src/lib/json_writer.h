@@ -15,6 +15,10 @@ void write_json(JsonWriter& out, const PanState& pan);
 void write_json(JsonWriter& out, const Project& project);
 void write_json(JsonWriter& out, const FileNode& node);
 void write_json(JsonWriter& out, const Relationship& relationship);
+// A relationship's keys in record order, with the label given; the bundle leaves out
+// "projectId" and may blank the label.
+void write_relationship_json(JsonWriter& out, const Relationship& relationship, bool with_project_id,
+                             std::string_view type);
 void write_json(JsonWriter& out, const TreeResponse& response);
 void write_json(JsonWriter& out, const TimelineClearResult& cleared);  // a ClearTreeResponse
 
