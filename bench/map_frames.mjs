@@ -136,9 +136,10 @@ async function openMap(files, cols, rows, layout) {
  * frames, after a warm-up; answers the intervals between the frames of the gesture.
  */
 async function playGesture(app, events) {
-  await app.session.setTimeouts(undefined, undefined, 600000);
-  const { intervals, looks } = await app.session.executeAsyncScript(
-    `const [events, warmUpMs, done] = arguments;
+  await app.script(
+    `const [events, warmUpMs] = arguments;
+     const gesture = (window.__gesture = { fired: 0 });
+     const done = (result) => (gesture.result = result);
      const content = window.Konva.stages[0].content;
      const fire = ({ type, x, y, deltaY }) => {
        const init = { bubbles: true, cancelable: true, view: window, clientX: x, clientY: y, button: 0,
@@ -155,14 +156,25 @@ async function playGesture(app, events) {
        const stage = window.Konva.stages[0];
        looks.add([stage.x(), stage.scaleX(), window.Konva.isDragging()].join(" "));
        if (next < events.length) {
+         gesture.fired = next + 1;
          fire(events[next++]);
          return requestAnimationFrame(tick);
        }
        done({ intervals: times.slice(1).map((t, i) => t - times[i]), looks: looks.size });
      };
      requestAnimationFrame(tick);`,
-    [events, WARM_UP_MS],
+    events,
+    WARM_UP_MS,
   );
+  const started = Date.now();
+  let gesture;
+  for (;;) {
+    gesture = await app.script("return window.__gesture");
+    if (gesture.result) break;
+    if (Date.now() - started > 120000) throw new Error(`the gesture stalled after ${gesture.fired} of ${events.length} events`);
+    await sleep(250);
+  }
+  const { intervals, looks } = gesture.result;
   // The stage's transform or drag state must have changed on the way.
   if (looks < 3) throw new Error("the gesture changed nothing on the map");
   return stats(intervals);
