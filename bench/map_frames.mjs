@@ -201,6 +201,11 @@ function wheelEvents(point, ticks) {
  * the test (Konva's hit test, as a press would find it).
  */
 async function findPoint(app, wanted) {
+  // Konva's hit map is drawn with the layers: wait for two frames so that it holds the map.
+  await app.session.executeAsyncScript(
+    "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+    [],
+  );
   const point = await app.script(
     `const [wanted] = arguments;
      const stage = window.Konva.stages[0];
@@ -231,8 +236,17 @@ async function findPoint(app, wanted) {
 
 async function panAndZoom(app) {
   const drawn = await drawnCounts(app);
-  const start = await findPoint(app, "background");
-  const pan = await playGesture(app, dragEvents(start, 60, 6));
+  let start = await findPoint(app, "background");
+  let pan;
+  try {
+    pan = await playGesture(app, dragEvents(start, 60, 6));
+  } catch (error) {
+    // A press that started no stage drag is tried once more from a fresh point.
+    if (!String(error.message).includes("changed nothing")) throw error;
+    console.log("# the pan changed nothing; trying once more");
+    start = await findPoint(app, "background");
+    pan = await playGesture(app, dragEvents(start, 60, 6));
+  }
   const zoom = await playGesture(app, wheelEvents(start, 20));
   return { pan, zoom, drawn };
 }
@@ -302,6 +316,7 @@ async function main() {
     files.push(file);
   }
   const apps = [];
+  const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
   try {
     // One screen at the stored zoom, measured on a first app, sets the grid step.
     const small = await openMap(files, 10, 10, { stepX: 214, stepY: 129 });
@@ -311,29 +326,23 @@ async function main() {
     await small.app.close();
     apps.pop();
 
+    // Each case prints as soon as it is measured, so a run stopped later still tells something.
     const ref = await openMap(files, 10, 10, layout);
     apps.push(ref.app);
     const refGestures = await panAndZoom(ref.app);
+    console.log(`# reference: 100 cards (${shown(refGestures)}); canvas ${box.width}x${box.height} px at zoom ${ZOOM}`);
+    console.log(
+      `# 100 cards: pan median ${ms(refGestures.pan.median)} p95 ${ms(refGestures.pan.p95)};` +
+        ` zoom median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
+    );
     const refDrag = await dragCard(ref.app);
+    console.log(`# 100 cards: card drag median ${ms(refDrag.median)} p95 ${ms(refDrag.p95)}`);
     await ref.app.close();
     apps.pop();
 
     const big = await openMap(files, 142, 141, layout);
     apps.push(big.app);
     const bigGestures = await panAndZoom(big.app);
-    await big.app.close();
-    apps.pop();
-
-    const mid = await openMap(files, 71, 71, layout);
-    apps.push(mid.app);
-    const midDrag = await dragCard(mid.app);
-    const draws = [];
-    for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
-    await mid.app.close();
-    apps.pop();
-
-    const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
-    console.log(`# reference: 100 cards (${shown(refGestures)}); canvas ${box.width}x${box.height} px at zoom ${ZOOM}`);
     const panTarget = 2 * refGestures.pan.median;
     line(
       `pan, ${big.map.created.length} cards (${shown(bigGestures)})`,
@@ -346,14 +355,12 @@ async function main() {
       `# zoom (no target): ${big.map.created.length} cards median ${ms(bigGestures.zoom.median)} p95 ${ms(bigGestures.zoom.p95)};` +
         ` 100 cards median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
     );
-    const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
-    line(
-      `first full draw, ${mid.map.created.length} cards and arrows`,
-      `${ms(best.drawn)} (best of ${draws.length})`,
-      "< 1000 ms from navigation start",
-      best.drawn < 1000,
-      `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
-    );
+    await big.app.close();
+    apps.pop();
+
+    const mid = await openMap(files, 71, 71, layout);
+    apps.push(mid.app);
+    const midDrag = await dragCard(mid.app);
     // "At the 100-card level": within a quarter of the small map's median.
     line(
       `drag one card among ${mid.map.created.length}`,
@@ -362,6 +369,18 @@ async function main() {
       midDrag.median <= 1.25 * refDrag.median,
       `  [100 cards: p95 ${ms(refDrag.p95)}]`,
     );
+    const draws = [];
+    for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
+    const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
+    line(
+      `first full draw, ${mid.map.created.length} cards and arrows`,
+      `${ms(best.drawn)} (best of ${draws.length})`,
+      "< 1000 ms from navigation start",
+      best.drawn < 1000,
+      `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
+    );
+    await mid.app.close();
+    apps.pop();
   } finally {
     for (const app of apps) await app.close().catch(() => undefined);
     rmSync(work, { recursive: true, force: true });
