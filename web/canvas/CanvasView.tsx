@@ -12,7 +12,7 @@ import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasTypes";
 import { WHEEL_STEP } from "./constants";
-import { cullBounds } from "./culling";
+import { cullBounds, sameBounds, snapBounds, type Bounds } from "./culling";
 import { FileNodesLayer } from "./FileNodesLayer";
 import { createGeometryThrottle, type GeometryThrottle } from "./geometryThrottle";
 import { canvasColours } from "./grid";
@@ -329,7 +329,14 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     () => visibleArea(view, { width: stageWidth, height: stageHeight }),
     [view, stageWidth, stageHeight],
   );
-  const bounds = useMemo(() => (capture ? null : cullBounds(area)), [area, capture]);
+  // Snapped outwards and kept while equal: most pan frames hand the layers the same
+  // bounds, so they skip their render; captures draw everything.
+  const lastBounds = useRef<Bounds | null>(null);
+  const bounds = useMemo(() => {
+    const next = capture ? null : snapBounds(cullBounds(area));
+    if (!sameBounds(next, lastBounds.current)) lastBounds.current = next;
+    return lastBounds.current;
+  }, [area, capture]);
   const showGrid = capture ? capture.showGrid : view.gridVisible;
   const renameNode = rename ? nodesById.get(rename.id) : undefined;
   const temporaryEnd = drawing.shownEnd(nodesById);

@@ -1,12 +1,14 @@
 // Draws the open project's cards and turns pointer work on them into callbacks. Cards far
-// outside the view are left out (bounds null draws every card, as captures need).
+// outside the view are left out (bounds null draws every card, as captures need): the
+// layer filters once per change of the list or the bounds and makes elements only for the
+// cards it keeps, so a frame costs what is visible.
 
 import type Konva from "konva";
 import { memo, useMemo, useState } from "react";
 import type { FileNode, Id } from "../app/types";
 import type { AnchorName } from "./CardAnchors";
 import { GRID_SIZE } from "./constants";
-import { isCardVisible, type Bounds } from "./culling";
+import { visibleCards, type Bounds } from "./culling";
 import { NodeCard, type CardHandlers } from "./NodeCard";
 import { snapPosition } from "./snapping";
 import { useLatest } from "./useLatest";
@@ -86,11 +88,16 @@ export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayer
     };
   }, [latest]);
 
+  // The hovered card and the one drawing a relationship stay even outside the bounds.
+  const shown = useMemo(
+    () => visibleCards(nodes, bounds, (id) => id === hoveredId || id === anchorSourceId),
+    [nodes, bounds, hoveredId, anchorSourceId],
+  );
+
   return (
     <>
-      {nodes.map((node) => {
+      {shown.map((node) => {
         const anchorDragSource = anchorSourceId === node.id;
-        if (bounds && !isCardVisible(node, bounds) && node.id !== hoveredId && !anchorDragSource) return null;
         const score = criticalScores ? (criticalScores.get(node.id) ?? 0) : null;
         return (
           <NodeCard

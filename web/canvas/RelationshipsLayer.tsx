@@ -1,12 +1,14 @@
 // The relationships of the open project, in list order; arrows far outside the view are
-// left out (bounds null draws them all).
+// left out (bounds null draws them all). Each arrow's path and box are kept until its
+// relationship or one of its cards changes, and the layer makes elements only for the
+// arrows near the view, so a pan frame costs what is visible.
 
 import type Konva from "konva";
-import { memo, useMemo } from "react";
+import { memo, useMemo, useRef } from "react";
 import type { FileNode, Id, Relationship } from "../app/types";
 import { arrowStyle } from "./arrowStyle";
-import { isArrowVisible, type Bounds } from "./culling";
-import { relationshipPath } from "./geometry";
+import { arrowBox, boxVisible, type Bounds } from "./culling";
+import { relationshipPath, type ArrowPath } from "./geometry";
 import { RelationshipArrow, type ArrowHandlers } from "./RelationshipArrow";
 import { useLatest } from "./useLatest";
 
@@ -25,6 +27,36 @@ export interface RelationshipsLayerProps {
   onRequestLabel?(id: Id, clientPoint: { x: number; y: number }): void;
 }
 
+interface PlacedArrow {
+  relationship: Relationship;
+  source: FileNode;
+  target: FileNode;
+  path: ArrowPath;
+  box: Bounds;
+}
+
+/** The arrows whose two cards exist, reusing the paths whose inputs are unchanged. */
+function placeArrows(
+  relationships: readonly Relationship[],
+  nodesById: ReadonlyMap<Id, FileNode>,
+  previous: ReadonlyMap<Id, PlacedArrow>,
+): Map<Id, PlacedArrow> {
+  const placed = new Map<Id, PlacedArrow>();
+  for (const relationship of relationships) {
+    const source = nodesById.get(relationship.sourceId);
+    const target = nodesById.get(relationship.targetId);
+    if (!source || !target) continue;
+    const known = previous.get(relationship.id);
+    if (known && known.relationship === relationship && known.source === source && known.target === target) {
+      placed.set(relationship.id, known);
+      continue;
+    }
+    const path = relationshipPath(relationship, source, target);
+    placed.set(relationship.id, { relationship, source, target, path, box: arrowBox(path) });
+  }
+  return placed;
+}
+
 export const RelationshipsLayer = memo(function RelationshipsLayer(props: RelationshipsLayerProps) {
   const { relationships, nodesById, selectedId, highlightIds = null, highlightRelationshipIds = null } = props;
   const { showLabels = true, arrowThickness = 2, arrowLabelFontSize = 12, bounds } = props;
@@ -39,21 +71,34 @@ export const RelationshipsLayer = memo(function RelationshipsLayer(props: Relati
     [latest],
   );
 
+  const cache = useRef<ReadonlyMap<Id, PlacedArrow>>(new Map());
+  const placed = useMemo(() => {
+    const next = placeArrows(relationships, nodesById, cache.current);
+    cache.current = next;
+    return next;
+  }, [relationships, nodesById]);
+
+  const shown = useMemo(() => {
+    const list: PlacedArrow[] = [];
+    for (const arrow of placed.values()) {
+      if (!bounds || boxVisible(arrow.box, bounds)) list.push(arrow);
+    }
+    return list;
+  }, [placed, bounds]);
+
   return (
     <>
-      {relationships.map((relationship) => (
+      {shown.map(({ relationship, source, target, path }) => (
         <ArrowEntry
           key={relationship.id}
           relationship={relationship}
-          source={nodesById.get(relationship.sourceId)}
-          target={nodesById.get(relationship.targetId)}
+          path={path}
           selected={relationship.id === selectedId}
           highlighted={highlightRelationshipIds?.has(relationship.id) ?? false}
-          highlightIds={highlightIds}
+          dimmed={highlightIds ? !highlightIds.has(source.id) && !highlightIds.has(target.id) : false}
           showLabels={showLabels}
           arrowThickness={arrowThickness}
           arrowLabelFontSize={arrowLabelFontSize}
-          bounds={bounds}
           handlers={handlers}
         />
       ))}
@@ -63,32 +108,23 @@ export const RelationshipsLayer = memo(function RelationshipsLayer(props: Relati
 
 interface ArrowEntryProps {
   relationship: Relationship;
-  source: FileNode | undefined;
-  target: FileNode | undefined;
+  path: ArrowPath;
   selected: boolean;
   highlighted: boolean;
-  highlightIds: ReadonlySet<Id> | null;
+  dimmed: boolean;
   showLabels: boolean;
   arrowThickness: number;
   arrowLabelFontSize: number;
-  bounds: Bounds | null;
   handlers: ArrowHandlers;
 }
 
-// Memoised per relationship: a card drag recomputes only the arrows touching that card.
+// Memoised per relationship: a card drag redraws only the arrows touching that card.
 const ArrowEntry = memo(function ArrowEntry(props: ArrowEntryProps) {
-  const { relationship, source, target, selected, highlighted, highlightIds, bounds } = props;
-  const path = useMemo(
-    () => (source && target ? relationshipPath(relationship, source, target) : null),
-    [relationship, source, target],
-  );
-  const dimmed = highlightIds && source && target ? !highlightIds.has(source.id) && !highlightIds.has(target.id) : false;
+  const { relationship, path, selected, highlighted, dimmed } = props;
   const look = useMemo(
     () => arrowStyle({ selected, highlighted, dimmed }, props.arrowThickness),
     [selected, highlighted, dimmed, props.arrowThickness],
   );
-  if (!path) return null;
-  if (bounds && !isArrowVisible(path, bounds)) return null;
   return (
     <RelationshipArrow
       relationship={relationship}

@@ -11,8 +11,27 @@ export interface Bounds {
   bottom: number;
 }
 
+/** Map units the culling bounds snap outwards to, so that most pan frames keep the same bounds. */
+export const CULL_STEP = 100;
+
 export function cullBounds(area: Rect, margin: number = CULL_MARGIN): Bounds {
   return { left: area.x - margin, top: area.y - margin, right: area.x + area.width + margin, bottom: area.y + area.height + margin };
+}
+
+/** The bounds widened to the next multiples of the step: they still hold the given ones. */
+export function snapBounds(bounds: Bounds, step: number = CULL_STEP): Bounds {
+  return {
+    left: Math.floor(bounds.left / step) * step,
+    top: Math.floor(bounds.top / step) * step,
+    right: Math.ceil(bounds.right / step) * step,
+    bottom: Math.ceil(bounds.bottom / step) * step,
+  };
+}
+
+export function sameBounds(a: Bounds | null, b: Bounds | null): boolean {
+  if (a === b) return true;
+  if (!a || !b) return false;
+  return a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom;
 }
 
 function overlaps(bounds: Bounds, left: number, top: number, right: number, bottom: number): boolean {
@@ -24,17 +43,41 @@ export function isCardVisible(node: { posX: number; posY: number }, bounds: Boun
 }
 
 /**
- * A curve through three points stays inside their box widened by half its size at most
- * (tension 0.5), so an arrow is kept when that widened box meets the bounds.
+ * The cards to draw, in list order (the drawing order): those near the view and the ones
+ * always kept. Null bounds keep every card.
  */
-export function isArrowVisible(path: ArrowPath, bounds: Bounds): boolean {
-  const xs = [path.start.x, path.control.x, path.end.x];
-  const ys = [path.start.y, path.control.y, path.end.y];
-  const left = Math.min(...xs);
-  const right = Math.max(...xs);
-  const top = Math.min(...ys);
-  const bottom = Math.max(...ys);
+export function visibleCards<T extends { id: number; posX: number; posY: number }>(
+  nodes: readonly T[],
+  bounds: Bounds | null,
+  keep: (id: number) => boolean = () => false,
+): readonly T[] {
+  if (!bounds) return nodes;
+  const shown: T[] = [];
+  for (const node of nodes) {
+    if (isCardVisible(node, bounds) || keep(node.id)) shown.push(node);
+  }
+  return shown;
+}
+
+/**
+ * A curve through three points stays inside their box widened by half its size at most
+ * (tension 0.5), so this box holds the whole arrow.
+ */
+export function arrowBox(path: ArrowPath): Bounds {
+  const { start, control, end } = path;
+  const left = Math.min(start.x, control.x, end.x);
+  const right = Math.max(start.x, control.x, end.x);
+  const top = Math.min(start.y, control.y, end.y);
+  const bottom = Math.max(start.y, control.y, end.y);
   const padX = (right - left) / 2;
   const padY = (bottom - top) / 2;
-  return overlaps(bounds, left - padX, top - padY, right + padX, bottom + padY);
+  return { left: left - padX, top: top - padY, right: right + padX, bottom: bottom + padY };
+}
+
+export function boxVisible(box: Bounds, bounds: Bounds): boolean {
+  return overlaps(bounds, box.left, box.top, box.right, box.bottom);
+}
+
+export function isArrowVisible(path: ArrowPath, bounds: Bounds): boolean {
+  return boxVisible(arrowBox(path), bounds);
 }

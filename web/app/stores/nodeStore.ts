@@ -33,11 +33,43 @@ function addPayloadEntries(inputs: readonly AddNodeInput[]) {
   return inputs.map(({ path, posX, posY, displayName }) => ({ path, posX, posY, displayName }));
 }
 
+const nextFrame = (callback: () => void): unknown =>
+  typeof requestAnimationFrame === "function" ? requestAnimationFrame(callback) : setTimeout(callback, 16);
+
 export const useNodeStore = create<NodeState>()((set, get) => {
-  const moveLocally = (id: Id, { x, y }: NodePosition) =>
+  const applyMoves = (moves: ReadonlyMap<Id, NodePosition>) => {
+    if (moves.size === 0) return;
+    const now = Date.now();
     set({
-      nodes: get().nodes.map((node) => (node.id === id ? { ...node, posX: x, posY: y, updatedAt: Date.now() } : node)),
+      nodes: get().nodes.map((node) => {
+        const to = moves.get(node.id);
+        return to ? { ...node, posX: to.x, posY: to.y, updatedAt: now } : node;
+      }),
     });
+  };
+
+  // Drag moves are gathered and applied once an animation frame: pointer events can come
+  // faster than frames, and each update copies the list and redraws the map.
+  const pendingMoves = new Map<Id, NodePosition>();
+  let frameQueued = false;
+  const flushMoves = () => {
+    frameQueued = false;
+    const moves = new Map(pendingMoves);
+    pendingMoves.clear();
+    applyMoves(moves);
+  };
+
+  const moveLocally = (id: Id, position: NodePosition) => {
+    pendingMoves.delete(id);
+    applyMoves(new Map([[id, position]]));
+  };
+
+  const moveOnNextFrame = (id: Id, position: NodePosition) => {
+    pendingMoves.set(id, position);
+    if (frameQueued) return;
+    frameQueued = true;
+    nextFrame(flushMoves);
+  };
 
   const removeWithRelationships = (ids: readonly Id[]) => {
     if (ids.length === 0) return;
@@ -59,6 +91,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
         console.info(`[nodes] dropped the list of project ${projectId}: a newer load or another project is current`);
         return;
       }
+      pendingMoves.clear();
       set({ nodes });
     },
 
@@ -83,7 +116,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     },
 
     updateNodePositionLocal(id, position) {
-      moveLocally(id, position);
+      moveOnNextFrame(id, position);
     },
 
     async renameNode(id, displayName) {
@@ -116,6 +149,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
 
     clear() {
       latestLoad++;
+      pendingMoves.clear();
       set({ nodes: [] });
     },
   };
