@@ -169,7 +169,14 @@ async function playGesture(app, events) {
   const started = Date.now();
   let gesture;
   for (;;) {
-    gesture = await app.script("return window.__gesture");
+    // As text: the driver now and then fails to pass the object back while frames run.
+    let text = null;
+    for (let attempt = 0; text === null && attempt < 5; attempt++) {
+      text = await app.script("return JSON.stringify(window.__gesture)").catch(() => null);
+      if (text === null) await sleep(100);
+    }
+    if (text === null) throw new Error("the page did not answer about the gesture");
+    gesture = JSON.parse(text);
     if (gesture.result) break;
     if (Date.now() - started > 120000) throw new Error(`the gesture stalled after ${gesture.fired} of ${events.length} events`);
     await sleep(250);
