@@ -13,6 +13,13 @@ if [[ ! -x "$CORVANTA_APP" ]]; then
   exit 1
 fi
 
+# Without a GPU, WebKit's accelerated compositing under Xvfb adds about 350 ms to every
+# frame that repaints anything, whatever the page draws, and hides the page's own cost.
+# BENCH_COMPOSITING=1 keeps it.
+if [[ "${BENCH_COMPOSITING:-0}" != 1 ]]; then
+  export WEBKIT_DISABLE_COMPOSITING_MODE=1
+fi
+
 cd "$repo/e2e"
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --ignore-scripts --no-audit --no-fund

@@ -154,7 +154,8 @@ async function playGesture(app, events) {
        if (now - started < warmUpMs) return requestAnimationFrame(tick);
        times.push(now);
        const stage = window.Konva.stages[0];
-       looks.add([stage.x(), stage.scaleX(), window.Konva.isDragging()].join(" "));
+       const dragged = [...window.Konva.DD._dragElements.values()].map(({ node }) => node.x());
+       looks.add([stage.x(), stage.scaleX(), window.Konva.isDragging(), ...dragged].join(" "));
        if (next < events.length) {
          gesture.fired = next + 1;
          fire(events[next++]);
@@ -182,7 +183,7 @@ async function playGesture(app, events) {
     await sleep(250);
   }
   const { intervals, looks } = gesture.result;
-  // The stage's transform or drag state must have changed on the way.
+  // The stage's transform, the drag state or the dragged card must have changed on the way.
   if (looks < 3) throw new Error("the gesture changed nothing on the map");
   return stats(intervals);
 }
