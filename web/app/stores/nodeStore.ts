@@ -48,15 +48,20 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     });
   };
 
-  // Drag moves are gathered and applied once an animation frame: pointer events can come
-  // faster than frames, and each update copies the list and redraws the map.
+  // Drag moves reach the list at most once an animation frame: pointer events can come
+  // faster than frames, and each update copies the list and redraws the map. The first
+  // move of a frame goes at once; later ones wait for the next frame, newest wins.
   const pendingMoves = new Map<Id, NodePosition>();
-  let frameQueued = false;
-  const flushMoves = () => {
-    frameQueued = false;
+  let frameOpen = false;
+  const endFrame = () => {
+    if (pendingMoves.size === 0) {
+      frameOpen = false;
+      return;
+    }
     const moves = new Map(pendingMoves);
     pendingMoves.clear();
     applyMoves(moves);
+    nextFrame(endFrame);
   };
 
   const moveLocally = (id: Id, position: NodePosition) => {
@@ -64,11 +69,14 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     applyMoves(new Map([[id, position]]));
   };
 
-  const moveOnNextFrame = (id: Id, position: NodePosition) => {
-    pendingMoves.set(id, position);
-    if (frameQueued) return;
-    frameQueued = true;
-    nextFrame(flushMoves);
+  const moveOnceAFrame = (id: Id, position: NodePosition) => {
+    if (frameOpen) {
+      pendingMoves.set(id, position);
+      return;
+    }
+    frameOpen = true;
+    applyMoves(new Map([[id, position]]));
+    nextFrame(endFrame);
   };
 
   const removeWithRelationships = (ids: readonly Id[]) => {
@@ -116,7 +124,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     },
 
     updateNodePositionLocal(id, position) {
-      moveOnNextFrame(id, position);
+      moveOnceAFrame(id, position);
     },
 
     async renameNode(id, displayName) {
