@@ -3,7 +3,8 @@
 # manager and a D-Bus session, driven through WebKitWebDriver: panning 20,000 cards
 # against 100, the first draw of 5,000 cards, dragging a card among 5,000. One line per
 # case with the figure, the reference and PASS or OVER. Takes a few minutes.
-# Uses build/src/shell/corvanta unless CORVANTA_APP names another binary.
+# Uses build/src/shell/corvanta unless CORVANTA_APP names another binary; BENCH_CASES
+# (pan,drag,draw) picks cases, the 100-card reference always runs.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -315,6 +315,9 @@ function line(name, figure, reference, pass, extra = "") {
 }
 const ms = (value) => `${value.toFixed(1)} ms`;
 
+// BENCH_CASES=pan,drag,draw runs only the named cases (the 100-card reference always runs).
+const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw").split(","));
+
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "corvanta-map-bench-"));
   const files = [];
@@ -348,45 +351,52 @@ async function main() {
     await ref.app.close();
     apps.pop();
 
-    const big = await openMap(files, 142, 141, layout);
-    apps.push(big.app);
-    const bigGestures = await panAndZoom(big.app);
-    const panTarget = 2 * refGestures.pan.median;
-    line(
-      `pan, ${big.map.created.length} cards (${shown(bigGestures)})`,
-      `median ${ms(bigGestures.pan.median)} p95 ${ms(bigGestures.pan.p95)}`,
-      `<= 2 x ${ms(refGestures.pan.median)} (100 cards)`,
-      bigGestures.pan.median <= panTarget,
-      `  [100 cards: p95 ${ms(refGestures.pan.p95)}; frames ${bigGestures.pan.frames}/${refGestures.pan.frames}]`,
-    );
-    console.log(
-      `# zoom (no target): ${big.map.created.length} cards median ${ms(bigGestures.zoom.median)} p95 ${ms(bigGestures.zoom.p95)};` +
-        ` 100 cards median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
-    );
-    await big.app.close();
-    apps.pop();
+    if (cases.has("pan")) {
+      const big = await openMap(files, 142, 141, layout);
+      apps.push(big.app);
+      const bigGestures = await panAndZoom(big.app);
+      const panTarget = 2 * refGestures.pan.median;
+      line(
+        `pan, ${big.map.created.length} cards (${shown(bigGestures)})`,
+        `median ${ms(bigGestures.pan.median)} p95 ${ms(bigGestures.pan.p95)}`,
+        `<= 2 x ${ms(refGestures.pan.median)} (100 cards)`,
+        bigGestures.pan.median <= panTarget,
+        `  [100 cards: p95 ${ms(refGestures.pan.p95)}; frames ${bigGestures.pan.frames}/${refGestures.pan.frames}]`,
+      );
+      console.log(
+        `# zoom (no target): ${big.map.created.length} cards median ${ms(bigGestures.zoom.median)} p95 ${ms(bigGestures.zoom.p95)};` +
+          ` 100 cards median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
+      );
+      await big.app.close();
+      apps.pop();
+    }
+    if (!cases.has("drag") && !cases.has("draw")) return;
 
     const mid = await openMap(files, 71, 71, layout);
     apps.push(mid.app);
-    const midDrag = await dragCard(mid.app);
-    // "At the 100-card level": within a quarter of the small map's median.
-    line(
-      `drag one card among ${mid.map.created.length}`,
-      `median ${ms(midDrag.median)} p95 ${ms(midDrag.p95)}`,
-      `<= 1.25 x ${ms(refDrag.median)} (100 cards)`,
-      midDrag.median <= 1.25 * refDrag.median,
-      `  [100 cards: p95 ${ms(refDrag.p95)}]`,
-    );
-    const draws = [];
-    for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
-    const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
-    line(
-      `first full draw, ${mid.map.created.length} cards and arrows`,
-      `${ms(best.drawn)} (best of ${draws.length})`,
-      "< 1000 ms from navigation start",
-      best.drawn < 1000,
-      `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
-    );
+    if (cases.has("drag")) {
+      const midDrag = await dragCard(mid.app);
+      // "At the 100-card level": within a quarter of the small map's median.
+      line(
+        `drag one card among ${mid.map.created.length}`,
+        `median ${ms(midDrag.median)} p95 ${ms(midDrag.p95)}`,
+        `<= 1.25 x ${ms(refDrag.median)} (100 cards)`,
+        midDrag.median <= 1.25 * refDrag.median,
+        `  [100 cards: p95 ${ms(refDrag.p95)}]`,
+      );
+    }
+    if (cases.has("draw")) {
+      const draws = [];
+      for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
+      const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
+      line(
+        `first full draw, ${mid.map.created.length} cards and arrows`,
+        `${ms(best.drawn)} (best of ${draws.length})`,
+        "< 1000 ms from navigation start",
+        best.drawn < 1000,
+        `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
+      );
+    }
     await mid.app.close();
     apps.pop();
   } finally {
