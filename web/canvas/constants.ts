@@ -20,6 +20,6 @@ export const GRID_MARGIN = 400;
 /** Map units of background drawn beyond each edge of the visible area. */
 export const BACKGROUND_MARGIN = 2000;
 /** Map units beyond the visible area within which cards and arrows are still drawn. */
-export const CULL_MARGIN = 300;
+export const CULL_MARGIN = 150;
 
 export const DEFAULT_VIEWPORT: Viewport = { zoom: 0.7, pan: { x: 0, y: 0 }, gridVisible: true };
