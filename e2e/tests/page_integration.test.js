@@ -54,7 +54,8 @@ test("a link to a new window opens in the default browser and the page stays", a
     const link = await app.session.findElement("css selector", "#out");
     await app.session.elementClick(link["element-6066-11e4-a52e-4f735466cecf"]);
     const opened = join(app.home, "opened.txt");
-    await waitFor(() => existsSync(opened), "the default browser was not started");
+    // The stand-in creates the file before its line is written: wait for the line.
+    await waitFor(() => existsSync(opened) && readFileSync(opened, "utf8").endsWith("\n"), "the default browser was not started");
     assert.equal(readFileSync(opened, "utf8").trim(), "https://example.org/guide");
     assert.equal(await app.script("return location.href"), "corvanta://localhost/index.html");
   } finally {

@@ -31,7 +31,8 @@ test("open_path opens files under the home folder only", async () => {
 
     assert.deepEqual(await app.plugin("opener", "open_path", { path: inside }), { ok: "null" });
     const opened = join(app.home, "opened.txt");
-    await waitFor(() => existsSync(opened), "the default application was not started");
+    // The stand-in creates the file before its line is written: wait for the line.
+    await waitFor(() => existsSync(opened) && readFileSync(opened, "utf8").endsWith("\n"), "the default application was not started");
     assert.equal(readFileSync(opened, "utf8").trim(), inside);
 
     // Revealing has no path restriction; without a file manager on the bus the folder opens.
