@@ -10,6 +10,7 @@ import type { FileNode, Id, Relationship, RelationshipChanges } from "../app/typ
 import { CanvasContextMenu, type CanvasMenu, type NodeMenuActions, type RelationshipMenuActions } from "./CanvasContextMenu";
 import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
+import { CARD_DRAG_LAYER } from "./cardDragLayer";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasTypes";
 import { WHEEL_STEP } from "./constants";
 import { cullBounds, sameBounds, snapBounds, type Bounds } from "./culling";
@@ -403,6 +404,8 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             onAnchorDragEnd={drawing.end}
           />
         </Layer>
+        {/* The dragged card, lifted here by its own handlers; React puts nothing in it. */}
+        <Layer name={CARD_DRAG_LAYER} listening={listening} />
         {/* "alignment-guides" goes here, present only while guides are on and one exists. */}
         <Layer name="privilege-shields" listening={false} visible={capture ? capture.showPrivilege : true} />
         <Layer name="arrows" listening={listening}>

@@ -6,6 +6,7 @@ import { Group, Label, Rect, Tag, Text } from "react-konva";
 import type { FileNode } from "../app/types";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
 import { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";
+import { liftCard, settleCard } from "./cardDragLayer";
 import { cardStyle } from "./cardStyle";
 import { NODE_HEIGHT, NODE_WIDTH } from "./constants";
 
@@ -85,6 +86,7 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
       onDragStart={(event) => {
         event.cancelBubble = true;
         if (!own(event)) return;
+        liftCard(event.currentTarget);
         handlers.onSelect([node.id], false);
         handlers.onDragStart(node);
       }}
@@ -97,6 +99,7 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
         event.cancelBubble = true;
         if (!own(event)) return;
         event.currentTarget.position(handlers.onDragEnd(node, event.currentTarget.position()));
+        settleCard(event.currentTarget);
       }}
     >
       <Rect x={-20} y={-20} width={NODE_WIDTH + 40} height={NODE_HEIGHT + 40} fill="rgba(0,0,0,0)" />
