@@ -30,11 +30,15 @@ void Connection::close() {
 
 Result<Statement> Connection::prepare(const std::string& sql) {
   auto found = statements_.find(sql);
-  if (found != statements_.end()) return Statement(db_, found->second);
+  // A cached statement still being stepped by an outer caller cannot serve a nested one;
+  // that caller gets a statement of its own.
+  bool nested = found != statements_.end() && sqlite3_stmt_busy(found->second);
+  if (found != statements_.end() && !nested) return Statement(db_, found->second);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
     return fail(sqlite3_errmsg(db_));
   }
+  if (nested) return Statement(db_, stmt, /*owned=*/true);
   statements_.emplace(sql, stmt);
   return Statement(db_, stmt);
 }

@@ -24,10 +24,14 @@ Error store_error(std::string_view context, sqlite3* db);
 // bindings when it goes out of scope so the next user starts clean.
 class Statement {
  public:
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  // An owned statement is finalized when it goes out of scope instead of going back to
+  // the cache.
+  Statement(sqlite3* db, sqlite3_stmt* stmt, bool owned = false) : db_(db), stmt_(stmt), owned_(owned) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), owned_(other.owned_) {
+    other.stmt_ = nullptr;
+  }
   ~Statement();
 
   // Binding returns false on failure; the SQLite message is then on the connection.
@@ -50,6 +54,7 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_;
+  bool owned_ = false;
 };
 
 // Column readers over the current row. A failure is the mapping's error text.
