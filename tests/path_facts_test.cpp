@@ -146,3 +146,32 @@ TEST(FileMeta, NoFollowStatSeesTheLink) {
 
 }  // namespace
 }  // namespace corvanta
+
+namespace corvanta {
+namespace {
+
+TEST(FileMeta, ExaminableAnswersAsStatDoes) {
+  testing::TempDir dir;
+  testing::make_dir(dir / "a");
+  testing::make_dir(dir / "b");
+  testing::write_file(dir / "a/one.txt");
+  testing::write_file(dir / "b/two.txt");
+  ASSERT_EQ(symlink((dir / "a/one.txt").c_str(), (dir / "a/link").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "a/gone").c_str(), (dir / "a/dangling").c_str()), 0);
+  const std::vector<std::string> paths = {
+      dir / "a/one.txt", dir / "a/missing.txt", dir / "a/link", dir / "a/dangling", dir / "b/two.txt",
+      dir / "a/one.txt", dir / "b/", dir / "a/.", dir / "nowhere/x", "/", std::string("/tmp\0/x", 7),
+  };
+  std::vector<const std::string*> pointers;
+  for (const auto& path : paths) pointers.push_back(&path);
+  const std::vector<bool> answers = paths_examinable(pointers);
+  ASSERT_EQ(answers.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_EQ(answers[i], stat_path(paths[i], true).ok());
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true, false, true, true, true, true, false, true, false}));
+}
+
+}  // namespace
+}  // namespace corvanta

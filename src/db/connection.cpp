@@ -33,7 +33,12 @@ Result<Statement> Connection::prepare(const std::string& sql) {
   // A cached statement still being stepped by an outer caller cannot serve a nested one;
   // that caller gets a statement of its own.
   bool nested = found != statements_.end() && sqlite3_stmt_busy(found->second);
-  if (found != statements_.end() && !nested) return Statement(db_, found->second);
+  if (found != statements_.end() && !nested) {
+    // A caller that stepped to the end may still hold it; start it afresh for this one.
+    sqlite3_reset(found->second);
+    sqlite3_clear_bindings(found->second);
+    return Statement(db_, found->second);
+  }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
     return fail(sqlite3_errmsg(db_));

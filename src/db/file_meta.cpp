@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -43,6 +44,35 @@ Result<FileStat> stat_path(const std::string& path, bool follow_links) {
   if (info.stx_mask & STATX_MTIME) result.modified_ms = time_ms(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
   if (info.stx_mask & STATX_BTIME) result.created_ms = time_ms(info.stx_btime.tv_sec, info.stx_btime.tv_nsec);
   return result;
+}
+
+std::vector<bool> paths_examinable(const std::vector<const std::string*>& paths) {
+  std::vector<bool> examinable(paths.size(), false);
+  std::string open_folder;
+  int folder_fd = -1;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = *paths[i];
+    size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+    // Only a plain absolute "folder/name" takes the shared handle; anything unusual
+    // (trailing slash, ".", "..", NUL) goes the ordinary way.
+    bool plain = !path.empty() && path[0] == '/' && !name.empty() && name != "." && name != ".." &&
+                 path.find('\0') == std::string::npos;
+    if (!plain) {
+      examinable[i] = stat_path(path, true).ok();
+      continue;
+    }
+    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    if (folder != open_folder) {
+      if (folder_fd >= 0) close(folder_fd);
+      folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      open_folder = folder;
+    }
+    struct stat info {};
+    examinable[i] = folder_fd >= 0 && fstatat(folder_fd, std::string(name).c_str(), &info, 0) == 0;
+  }
+  if (folder_fd >= 0) close(folder_fd);
+  return examinable;
 }
 
 std::string parent_folder_of(const std::string& path) {

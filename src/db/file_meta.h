@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/records.h"
 #include "db/result.h"
@@ -24,6 +25,11 @@ struct FileStat {
 // Reads a path's metadata; the error is the OS message ("No such file or directory").
 // A path holding a NUL byte is refused.
 Result<FileStat> stat_path(const std::string& path, bool follow_links);
+
+// Answers for many paths whether each can be examined (following links), as stat_path
+// would; paths in one folder share one open handle of that folder, so the folder's own
+// path is resolved once instead of once per file.
+std::vector<bool> paths_examinable(const std::vector<const std::string*>& paths);
 
 // The facts that insert_nodes derives for one path (file_name, file_type, ...).
 struct FileMeta {

@@ -26,6 +26,13 @@ FileMeta fallback_meta(const std::string& path) {
   return meta;
 }
 
+// A large project's list is sized once rather than regrown; a failed count only costs that.
+size_t count_project_nodes(Connection& db, int64_t project_id) {
+  auto stmt = db.prepare("SELECT count(*) FROM nodes WHERE project_id = ?1");
+  if (!stmt || !stmt->bind(1, project_id) || stmt->step() != SQLITE_ROW) return 0;
+  return static_cast<size_t>(sqlite3_column_int64(stmt->raw(), 0));
+}
+
 }  // namespace
 
 Result<FileNode> node_from_row(sqlite3_stmt* row) {
@@ -53,9 +60,14 @@ Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id) {
   auto stmt = db.prepare(kListSql);
   if (!stmt) return store_error("prepare list nodes", stmt.error());
   if (!stmt->bind(1, project_id)) return store_error("query nodes", stmt->error_message());
-  auto nodes = collect_rows<FileNode>(*stmt, node_from_row, "collect nodes", "collect nodes");
+  auto nodes = collect_rows<FileNode>(*stmt, node_from_row, "collect nodes", "collect nodes",
+                                      count_project_nodes(db, project_id));
   if (!nodes) return nodes;
-  for (FileNode& node : *nodes) node.missing = !stat_path(node.file_path, true).ok();
+  std::vector<const std::string*> paths;
+  paths.reserve(nodes->size());
+  for (const FileNode& node : *nodes) paths.push_back(&node.file_path);
+  const std::vector<bool> examinable = paths_examinable(paths);
+  for (size_t i = 0; i < nodes->size(); ++i) (*nodes)[i].missing = !examinable[i];
   return nodes;
 }
 

@@ -81,8 +81,9 @@ bool read_into(Result<T>&& read, T& field, Error& error) {
 // Steps a bound statement to its end and maps every row; the first failure ends it.
 template <class T, class MapRow>
 Result<std::vector<T>> collect_rows(Statement& stmt, MapRow map_row, std::string_view step_context,
-                                    std::string_view map_context) {
+                                    std::string_view map_context, size_t expected_rows = 0) {
   std::vector<T> rows;
+  rows.reserve(expected_rows);
   while (true) {
     int rc = stmt.step();
     if (rc == SQLITE_DONE) return rows;
