@@ -8,11 +8,6 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export CORVANTA_APP="${CORVANTA_APP:-$repo/build/src/shell/corvanta}"
-if [[ ! -x "$CORVANTA_APP" ]]; then
-  echo "[bench] no application at $CORVANTA_APP: build it first" >&2
-  exit 1
-fi
 
 # Without a GPU, WebKit's accelerated compositing under Xvfb adds about 350 ms to every
 # frame that repaints anything, whatever the page draws, and hides the page's own cost.
@@ -21,10 +16,4 @@ if [[ "${BENCH_COMPOSITING:-0}" != 1 ]]; then
   export WEBKIT_DISABLE_COMPOSITING_MODE=1
 fi
 
-cd "$repo/e2e"
-if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
-  npm ci --ignore-scripts --no-audit --no-fund
-fi
-
-xvfb-run -a -s "-screen 0 1600x1000x24" \
-  dbus-run-session -- bash -c 'openbox >/dev/null 2>&1 & wm=$!; trap "kill $wm" EXIT; node "$0"' "$repo/bench/map_frames.mjs"
+bash "$repo/scripts/desktop-session.sh" node "$repo/bench/map_frames.mjs"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command from e2e/ against the built application on a virtual desktop: Xvfb,
+# a D-Bus session and openbox (maximizing and focus need a window manager). Installs the
+# WebDriver client first when needed. Uses build/src/shell/corvanta unless CORVANTA_APP
+# names another binary.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export CORVANTA_APP="${CORVANTA_APP:-$repo/build/src/shell/corvanta}"
+if [[ ! -x "$CORVANTA_APP" ]]; then
+  echo "no application at $CORVANTA_APP: build it first" >&2
+  exit 1
+fi
+
+cd "$repo/e2e"
+if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
+  # The driver client's optional browser downloads are not needed: WebKitWebDriver is Debian's.
+  npm ci --ignore-scripts --no-audit --no-fund
+fi
+
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+  dbus-run-session -- bash -c 'openbox >/dev/null 2>&1 & wm=$!; trap "kill $wm" EXIT; "$@"' desktop "$@"
