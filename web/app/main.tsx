@@ -3,12 +3,10 @@ import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
 import { installDragLogging } from "./root/pageStart";
-import { startPage } from "./startup";
 import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
 
-startPage();
 installDragLogging();
 
 // Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for yet.
