@@ -213,3 +213,156 @@ class App {
     } catch {}
   }
 }
+
+// ----- the map, driven with the real pointer and keys -----
+
+const xdotool = (...args) => run("xdotool", args.map(String));
+// The page starts below the window's menu bar.
+export const MENU_BAR = 25;
+// Konva redraws (and moves its hit areas) on animation frames, which come late under Xvfb.
+export const SETTLE_MS = 2000;
+
+/** The parsed answer of a command; fails the test on a rejection. */
+export async function ok(answer) {
+  const reply = await answer;
+  if (!("ok" in reply)) throw new Error(`command rejected: ${reply.rejected}`);
+  return JSON.parse(reply.ok);
+}
+
+async function pageReloaded(app) {
+  await app.script("location.reload()");
+  await sleep(500);
+  await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
+}
+
+/** Starts the app on a fresh project shown on the map; app.projectId names it. */
+export async function startOnMap() {
+  const app = await startApp();
+  await ok(app.command("create_project", { payload: { name: "Case", description: "" } }));
+  await pageReloaded(app);
+  app.projectId = await waitFor(
+    () => app.script("const t = window.__corvantaTest; return t && t.useProjectStore.getState().currentProjectId").catch(() => null),
+    "no current project",
+  );
+  await waitFor(() => app.script("return !!document.querySelector('[data-testid=map-canvas]')"), "no map");
+  await sleep(SETTLE_MS);
+  return app;
+}
+
+/** Reloads the page and waits until the stored cards are back on the map. */
+export async function reloadMap(app) {
+  await pageReloaded(app);
+  await waitFor(
+    () => app.script("const t = window.__corvantaTest; return !!t && t.useNodeStore.getState().nodes.length > 0"),
+    "the cards did not load",
+  );
+  await sleep(SETTLE_MS);
+}
+
+export const storedNodes = (app) => ok(app.command("list_nodes", { projectId: app.projectId }));
+export const storedRelationships = (app) => ok(app.command("list_relationships", { projectId: app.projectId }));
+
+/** Makes files in the home folder, drops them at a window point of the page and answers the stored nodes. */
+export async function dropNewFiles(app, names, x = 400, y = 300) {
+  const paths = names.map((name) => join(app.home, name));
+  const wanted = (await storedNodes(app)).length + names.length;
+  for (const path of paths) writeFileSync(path, "x");
+  const drag = (args) => ok(app.request({ kind: "test", operation: "drag", args }));
+  await drag({ phase: "enter", paths, x, y });
+  await drag({ phase: "over", x, y });
+  await drag({ phase: "drop", paths, x, y });
+  const nodes = await waitFor(async () => {
+    const stored = await storedNodes(app);
+    return stored.length === wanted && stored;
+  }, "the dropped files were not stored");
+  await waitFor(
+    () => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length === arguments[0]", wanted),
+    "no cards",
+  );
+  await sleep(SETTLE_MS);
+  return nodes;
+}
+
+/** What the map shows: zoom, pan and grid, and where the canvas element lies in the page. */
+export const mapView = (app) =>
+  app.script(`const map = document.querySelector("[data-testid=map-canvas]");
+    const box = map.getBoundingClientRect();
+    return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
+      grid: map.dataset.gridVisible === "true", left: box.left, top: box.top, width: box.width, height: box.height };`);
+
+/** The window point (for xdotool) of a map point. */
+export async function windowPointOfMap(app, mapX, mapY) {
+  const v = await mapView(app);
+  return { x: Math.round(v.left + v.panX + mapX * v.zoom), y: Math.round(v.top + v.panY + mapY * v.zoom) + MENU_BAR };
+}
+
+/** The map point under a window point. */
+export async function mapPointAt(app, point) {
+  const v = await mapView(app);
+  return { x: (point.x - v.left - v.panX) / v.zoom, y: (point.y - MENU_BAR - v.top - v.panY) / v.zoom };
+}
+
+/** The window point at the middle of the element with this test id. */
+export async function windowPointOf(app, testId) {
+  const box = await waitFor(
+    () =>
+      app.script(
+        `const e = document.querySelector('[data-testid="' + arguments[0] + '"]');
+         if (!e) return null;
+         const r = e.getBoundingClientRect();
+         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };`,
+        testId,
+      ),
+    `no ${testId}`,
+  );
+  return { x: Math.round(box.x), y: Math.round(box.y) + MENU_BAR };
+}
+
+/** Activates the window, moves the real pointer to a window point, then runs xdotool actions there. */
+export async function pointerAt(app, point, ...actions) {
+  const id = await app.xwindow();
+  await xdotool("windowactivate", "--sync", id);
+  await xdotool("mousemove", "--window", id, point.x, point.y);
+  await sleep(100);
+  for (const action of actions) await xdotool(...action);
+}
+
+/** Presses at one window point, moves to another in steps and releases there. */
+export async function dragPointer(app, from, to) {
+  // A card answers a press once it has seen the pointer come in, which takes frames under load.
+  await pointerAt(app, from);
+  await sleep(400);
+  await xdotool("mousedown", 1);
+  const id = await app.xwindow();
+  for (let step = 1; step <= 8; step++) {
+    const x = Math.round(from.x + ((to.x - from.x) * step) / 8);
+    const y = Math.round(from.y + ((to.y - from.y) * step) / 8);
+    await xdotool("mousemove", "--window", id, x, y);
+    await sleep(80);
+  }
+  await sleep(200);
+  await xdotool("mouseup", 1);
+}
+
+/**
+ * Gives the focus to another program's window (the drag-source helper) until the returned
+ * function gives it back to the app and ends the helper.
+ */
+export async function focusElsewhere(app) {
+  const source = process.env.CORVANTA_DRAG_SOURCE;
+  if (!source) throw new Error("CORVANTA_DRAG_SOURCE names no helper program; scripts/e2e.sh builds it");
+  const helper = spawn(source, [], { env: app.env, stdio: "ignore" });
+  try {
+    const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^corvanta-drag-source$");
+    await xdotool("windowactivate", "--sync", stdout.trim().split("\n").pop());
+    await waitFor(async () => !(await app.script("return document.hasFocus()")), "the app kept the focus");
+  } catch (error) {
+    helper.kill("SIGTERM");
+    throw error;
+  }
+  return async () => {
+    await xdotool("windowactivate", "--sync", await app.xwindow());
+    await waitFor(() => app.script("return document.hasFocus()"), "the app did not get the focus back");
+    helper.kill("SIGTERM");
+  };
+}
