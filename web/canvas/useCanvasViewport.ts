@@ -52,7 +52,10 @@ export function useCanvasViewport(
       if (!stage) return;
       stopAnimation();
       const pointer = stage.getPointerPosition() ?? { x: 0, y: 0 };
-      const current = { ...viewRef.current, pan: { x: stage.x(), y: stage.y() } };
+      // The stage takes the copy's position only when React next draws, so quick wheel
+      // steps must start from the copy; only a stage being dragged runs ahead of it.
+      const latest = viewRef.current;
+      const current = stage.isDragging() ? { ...latest, pan: stage.position() } : latest;
       commit(zoomAboutPoint(current, factor, pointer));
     },
     [commit, stageRef, stopAnimation],
