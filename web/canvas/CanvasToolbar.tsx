@@ -1,8 +1,16 @@
 // The floating toolbar at the map's right edge and the two buttons at its top right.
+// A pointer press on them never takes the keyboard focus, so the map's keys (Space to pan,
+// Mod+= / Mod+- / Mod+G) keep working after a click; Tab still reaches every button.
 
 import { ArrowLeftRight, Grid3x3, Maximize, MoveRight, Redo2, Undo2, ZoomIn, ZoomOut, type LucideIcon } from "lucide-react";
-import { memo } from "react";
+import { memo, type MouseEvent } from "react";
 import { Button, cn } from "../ui";
+
+/** Keeps a press from reaching the stage and the focus where it was; the click still comes. */
+function keepFocusOnPress(event: MouseEvent) {
+  event.stopPropagation();
+  event.preventDefault();
+}
 
 interface ToolButtonProps {
   icon: LucideIcon;
@@ -50,7 +58,7 @@ export const CanvasToolbar = memo(function CanvasToolbar(props: CanvasToolbarPro
     <div
       className="glass-panel absolute right-3 top-1/2 z-10 flex -translate-y-1/2 flex-col gap-1 rounded-xl p-1 shadow-lg"
       data-testid="map-toolbar"
-      onMouseDown={(event) => event.stopPropagation()}
+      onMouseDown={keepFocusOnPress}
     >
       <ToolButton
         icon={MoveRight}
@@ -85,7 +93,7 @@ export interface CanvasCornerButtonsProps {
 
 export const CanvasCornerButtons = memo(function CanvasCornerButtons(props: CanvasCornerButtonsProps) {
   return (
-    <div className="absolute right-3 top-3 z-10 flex gap-2" onMouseDown={(event) => event.stopPropagation()}>
+    <div className="absolute right-3 top-3 z-10 flex gap-2" onMouseDown={keepFocusOnPress}>
       <Button variant="outline" size="sm" data-testid="canvas-toggle-grid" onClick={props.onToggleGrid} className="gap-2">
         <Grid3x3 className="h-4 w-4" aria-hidden="true" />
         {props.gridVisible ? "Hide grid" : "Show grid"}
