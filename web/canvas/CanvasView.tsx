@@ -438,6 +438,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             nodesById={nodesById}
             selectedId={selectedRelationshipId}
             onUpdate={onHandleUpdate}
+            onRequestLabel={onRequestLabel}
           />
         </Layer>
         <Layer name="selection" listening={false} />

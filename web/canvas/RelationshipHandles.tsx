@@ -1,4 +1,6 @@
-// The control handle of the selected relationship: dragging it bends the curve.
+// The control handle of the selected relationship: dragging it bends the curve. It appears
+// under the pointer after the first click of a double click on the arrow's middle, so it
+// passes a double click on to the arrow rather than swallowing it.
 
 import { memo } from "react";
 import { Circle } from "react-konva";
@@ -10,10 +12,12 @@ export interface RelationshipHandlesProps {
   nodesById: ReadonlyMap<Id, FileNode>;
   selectedId: Id | null;
   onUpdate?(id: Id, changes: { controlX: number; controlY: number }, final: boolean): void;
+  /** The arrow's own double-click action: the label picker at this client point. */
+  onRequestLabel?(id: Id, clientPoint: { x: number; y: number }): void;
 }
 
 export const RelationshipHandles = memo(function RelationshipHandles(props: RelationshipHandlesProps) {
-  const { relationships, nodesById, selectedId, onUpdate } = props;
+  const { relationships, nodesById, selectedId, onUpdate, onRequestLabel } = props;
   if (selectedId === null) return null;
   const relationship = relationships.find((r) => r.id === selectedId);
   const source = relationship && nodesById.get(relationship.sourceId);
@@ -43,6 +47,10 @@ export const RelationshipHandles = memo(function RelationshipHandles(props: Rela
       }}
       onClick={(event) => {
         event.cancelBubble = true;
+        // The page's click count spans both targets: the first click may have hit the arrow.
+        if (event.evt.button === 0 && event.evt.detail === 2) {
+          onRequestLabel?.(relationship.id, { x: event.evt.clientX, y: event.evt.clientY });
+        }
       }}
       onDragStart={(event) => {
         event.cancelBubble = true;
