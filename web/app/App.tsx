@@ -15,6 +15,7 @@ import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
 import { FileNotFoundDialog } from "./root/FileNotFoundDialog";
 import { useHydration } from "./root/useHydration";
+import { useMissingRefresh } from "./root/useMissingRefresh";
 import {
   addDroppedFiles,
   finishNodeDrag,
@@ -101,6 +102,7 @@ export function App() {
     [handleDropFiles],
   );
   useStartup(projectId, onNativeFileDrop);
+  useMissingRefresh();
 
   // ----- viewport -----
 

@@ -130,3 +130,56 @@ describe("answers for a project that is no longer open", () => {
     expect(relationships()).toEqual([]);
   });
 });
+
+describe("missing flags from a fresh list", () => {
+  it("renews only the records whose flag changed, keeping local positions, order and later additions", async () => {
+    const [a, b, c] = ["/a", "/b", "/c"].map((path) => fake.seedNode(project.id, path));
+    const addedLater = { ...c, id: 999, filePath: "/later" };
+    useNodeStore.setState({ nodes: [b, a, c, addedLater] });
+    useNodeStore.getState().updateNodePositionLocal(a.id, { x: 500, y: 600 });
+    const shown = nodes();
+    fake.missingPaths.add(a.filePath);
+    fake.seedNode(project.id, "/only/in/the/database");
+
+    await useNodeStore.getState().refreshMissing(project.id);
+
+    const after = nodes();
+    expect(after.map((n) => n.id)).toEqual([b.id, a.id, c.id, 999]);
+    expect(after[1]).toEqual({ ...shown[1], missing: true });
+    expect(after[1]).toMatchObject({ posX: 500, posY: 600 });
+    for (const index of [0, 2, 3]) expect(after[index]).toBe(shown[index]);
+
+    fake.missingPaths.delete(a.filePath);
+    await useNodeStore.getState().refreshMissing(project.id);
+    expect(nodes()[1].missing).toBe(false);
+    expect(nodes()[0]).toBe(shown[0]);
+  });
+
+  it("leaves the list itself alone when no flag changed", async () => {
+    useNodeStore.setState({ nodes: ["/a", "/b"].map((path) => fake.seedNode(project.id, path)) });
+    const listener = vi.fn();
+    const unsubscribe = useNodeStore.subscribe(listener);
+    await useNodeStore.getState().refreshMissing(project.id);
+    unsubscribe();
+    expect(listener).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["another project became current", () => void openProject(fake)],
+    ["a newer refresh was asked for", () => void useNodeStore.getState().refreshMissing(project.id)],
+    ["a full load was asked for", () => void useNodeStore.getState().loadNodes(project.id)],
+  ])("drops an answer when %s meanwhile", async (_, meanwhile) => {
+    const node = fake.seedNode(project.id, "/a");
+    useNodeStore.setState({ nodes: [node] });
+    fake.missingPaths.add(node.filePath);
+    const held = fake.hold("list_nodes");
+    const refresh = useNodeStore.getState().refreshMissing(project.id);
+    // The newer request sees the file back again; the older answer must not win.
+    fake.missingPaths.delete(node.filePath);
+    meanwhile();
+    await held.release(0);
+    await refresh;
+    expect(nodes().every((n) => !n.missing)).toBe(true);
+    await held.done();
+  });
+});

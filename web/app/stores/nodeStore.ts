@@ -9,6 +9,7 @@ import { useRelationshipStore } from "./relationshipStore";
 export interface NodeState {
   nodes: FileNode[];
   loadNodes(projectId: Id): Promise<void>;
+  refreshMissing(projectId: Id): Promise<void>;
   addNodes(projectId: Id, inputs: readonly AddNodeInput[]): Promise<FileNode[]>;
   updateNodePosition(id: Id, position: NodePosition): Promise<void>;
   updateNodePositionLocal(id: Id, position: NodePosition): void;
@@ -21,11 +22,32 @@ export interface NodeState {
 }
 
 // Only the newest list request may fill the list, and only while its project is current.
+// A missing-flag refresh is older than any later load or refresh.
 let latestLoad = 0;
+let latestRefresh = 0;
 
 /** Forgets the pending list answers (tests start from a clean page). */
 export function resetNodeRequests(): void {
   latestLoad++;
+  latestRefresh++;
+}
+
+/**
+ * The nodes with the "missing" flags of a fresh list; everything else stays as the page has
+ * it. Only a node whose flag changed becomes a new record, and with no change the same list
+ * comes back, so the cards that did not change are not drawn again.
+ */
+export function withMissingFlags(nodes: FileNode[], listed: readonly FileNode[]): FileNode[] {
+  const missing = new Map<Id, boolean>();
+  for (const node of listed) missing.set(node.id, node.missing);
+  let changed = false;
+  const next = nodes.map((node) => {
+    const flag = missing.get(node.id);
+    if (flag === undefined || flag === node.missing) return node;
+    changed = true;
+    return { ...node, missing: flag };
+  });
+  return changed ? next : nodes;
 }
 
 /** The inputs as "add_nodes" takes them: nothing but path, position and display name. */
@@ -94,6 +116,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
 
     async loadNodes(projectId) {
       const ticket = ++latestLoad;
+      latestRefresh++;
       const nodes = await invokeCommand<FileNode[]>("list_nodes", { projectId });
       if (ticket !== latestLoad || !isCurrentProject(projectId)) {
         console.info(`[nodes] dropped the list of project ${projectId}: a newer load or another project is current`);
@@ -101,6 +124,18 @@ export const useNodeStore = create<NodeState>()((set, get) => {
       }
       pendingMoves.clear();
       set({ nodes });
+    },
+
+    async refreshMissing(projectId) {
+      const ticket = ++latestRefresh;
+      const listed = await invokeCommand<FileNode[]>("list_nodes", { projectId });
+      if (ticket !== latestRefresh || !isCurrentProject(projectId)) {
+        console.info(`[nodes] dropped the missing flags of project ${projectId}: a newer list or another project is current`);
+        return;
+      }
+      const nodes = get().nodes;
+      const next = withMissingFlags(nodes, listed);
+      if (next !== nodes) set({ nodes: next });
     },
 
     async addNodes(projectId, inputs) {
@@ -157,6 +192,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
 
     clear() {
       latestLoad++;
+      latestRefresh++;
       pendingMoves.clear();
       set({ nodes: [] });
     },
