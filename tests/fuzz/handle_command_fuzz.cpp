@@ -9,10 +9,10 @@
 // - "quit_app" is skipped: it exits the process by design;
 // - the file system is reached only through node paths, which only "add_nodes" stores
 //   (generated views add only what they find inside a node's folder). Its call is skipped
-//   unless every string in its arguments stays inside the fixture folder, which is the
-//   working directory while an input runs, so relative paths resolve there too (libFuzzer
-//   itself gets its own working directory back for its corpus and crash files). The fixture is small and its
-//   links point inside it; without this a node at "/" would make "generate_tree_view"
+//   unless every string in its arguments stays inside the fixture folder. That folder is
+//   the working directory while an input runs, so relative paths resolve there too;
+//   libFuzzer gets its own back for its corpus and crash files. The fixture is small and
+//   its links point inside it. Without this a node at "/" would make "generate_tree_view"
 //   walk, and "export_project_bundle" read, the whole machine.
 
 #include <fcntl.h>
