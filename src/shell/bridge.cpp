@@ -224,15 +224,10 @@ Status Bridge::emit(std::string_view event, std::string_view payload_json) {
   return {};
 }
 
-Status Bridge::write_file(const std::string& path, std::string_view bytes) {
+Status Bridge::admit_write_file(const std::string& path) const {
   const AppContext& context = runtime_.context();
-  const Json args = {{"path", path}};
-  if (Status admitted = admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", args,
-                                          user_path_variables());
-      !admitted) {
-    return admitted;
-  }
-  return write_file_bytes(path, bytes);
+  return admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", Json{{"path", path}},
+                           user_path_variables());
 }
 
 }  // namespace corvanta::shell
