@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 
 #include "lib/app_config.h"
 #include "lib/plugin_access.h"
+#include "test_support.h"
 
 namespace corvanta {
 namespace {
@@ -157,6 +160,101 @@ TEST(Capabilities, AdmitsPluginCallsByTheirArguments) {
     SCOPED_TRACE(std::string(c.plugin) + "." + c.operation + " " + c.args.dump());
     EXPECT_EQ(admit_plugin_call(authority, "main", c.plugin, c.operation, c.args, kVars).ok(), c.admitted);
   }
+}
+
+}  // namespace
+}  // namespace corvanta
+
+namespace corvanta {
+namespace {
+
+TEST(Capabilities, PathsHoldingNulAreRefusedByEveryOperation) {
+  const CapabilityAuthority authority(main_window_capability());
+  using Json = nlohmann::json;
+  // The check would read the whole text as "/home/u/x"; the operation would open /etc/hostname.
+  const std::string smuggled("/etc/hostname\0/../../home/u/x", 29);
+  const std::pair<const char*, const char*> operations[] = {
+      {"fs", "exists"},      {"fs", "read_dir"},     {"fs", "read_text_file_lines"}, {"fs", "read_text_file"},
+      {"fs", "open"},        {"fs", "write_file"},   {"fs", "mkdir"},                {"opener", "open_path"},
+      {"opener", "reveal_item_in_dir"}, {"path", "dirname"},
+  };
+  for (const auto& [plugin, operation] : operations) {
+    const Status admitted = admit_plugin_call(authority, "main", plugin, operation, Json{{"path", smuggled}}, kVars);
+    ASSERT_FALSE(admitted.ok()) << plugin << "." << operation;
+    EXPECT_EQ(admitted.error(), kNulPathError) << plugin << "." << operation;
+  }
+  const Json joined = {{"paths", {"/home/u", smuggled}}};
+  EXPECT_EQ(admit_plugin_call(authority, "main", "path", "join", joined, kVars).error(), kNulPathError);
+  const Json dialog = {{"defaultPath", smuggled}};
+  EXPECT_EQ(admit_plugin_call(authority, "main", "dialog", "save", dialog, kVars).error(), kNulPathError);
+  EXPECT_EQ(authority.check_path("main", "fs", "exists", smuggled, kVars).error(), kNulPathError);
+}
+
+// A fake home folder that is itself a link, holding links that lead out of it.
+class LinkedHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::make_dir(dir_ / "real-home/Downloads");
+    testing::make_dir(dir_ / "real-home/docs");
+    testing::make_dir(dir_ / "outside");
+    testing::write_file(dir_ / "outside/secret.txt", "s");
+    testing::write_file(dir_ / "real-home/docs/brief.txt", "b");
+    link(dir_ / "real-home", dir_ / "home");
+    link(dir_ / "outside", dir_ / "real-home/out");
+    link("../outside", dir_ / "real-home/rel");
+    link("/etc", dir_ / "real-home/etc");
+    link("docs", dir_ / "real-home/inside");
+    link(dir_ / "outside/new.txt", dir_ / "real-home/dangling");
+    link("loop", dir_ / "real-home/loop");
+    vars_ = {home(), home() + "/Downloads"};
+  }
+  static void link(const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+  }
+  std::string home() const { return dir_ / "home"; }
+
+  testing::TempDir dir_;
+  PathVariables vars_;
+};
+
+TEST_F(LinkedHome, ScopesJudgeWhereLinksLead) {
+  struct Case {
+    const char* plugin;
+    const char* operation;
+    std::string path;
+    bool allowed;
+  };
+  const std::string h = home();
+  const Case cases[] = {
+      {"fs", "read_dir", h, true},
+      {"fs", "read_dir", h + "/Downloads", true},
+      {"fs", "exists", h + "/new.txt", true},
+      {"fs", "read_dir", h + "/inside", true},
+      {"fs", "read_dir", h + "/out", false},
+      {"fs", "read_dir", h + "/rel", false},
+      {"fs", "read_dir", h + "/etc", false},
+      {"fs", "read_text_file_lines", h + "/etc", false},
+      {"fs", "exists", h + "/dangling", false},
+      {"fs", "exists", h + "/out/../docs", false},  // lands beside the outside folder
+      {"fs", "exists", h + "/loop", false},
+      {"opener", "open_path", h + "/docs/brief.txt", true},
+      {"opener", "open_path", h + "/inside/brief.txt", true},
+      {"opener", "open_path", h + "/out/secret.txt", false},
+      {"opener", "open_path", h + "/etc/hostname", false},
+      {"opener", "open_path", h + "/rel/secret.txt", false},
+      // Operations that may touch every path are not narrowed by where links lead.
+      {"fs", "read_text_file", h + "/out/secret.txt", true},
+      {"fs", "write_file", h + "/loop", true},
+  };
+  const CapabilityAuthority authority(main_window_capability());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plugin) + "." + c.operation + " " + c.path);
+    const Status status = authority.check_path("main", c.plugin, c.operation, c.path, vars_);
+    EXPECT_EQ(status.ok(), c.allowed) << (status.ok() ? "" : status.error());
+  }
+  const Status refused = authority.check_path("main", "opener", "open_path", h + "/out/secret.txt", vars_);
+  EXPECT_EQ(refused.error(),
+            "forbidden path: " + h + "/out/secret.txt is outside the allowed scope of opener.open_path");
 }
 
 }  // namespace

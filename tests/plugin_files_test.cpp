@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
 #include "lib/plugin_fs.h"
 #include "lib/plugin_path.h"
 #include "test_support.h"
@@ -71,7 +75,7 @@ TEST(PluginFs, WritesReadsAndListsFiles) {
   EXPECT_EQ(lines, (std::vector<Json>{"one", "two", "three", nullptr}));
   EXPECT_EQ(files.size(), 0u);  // the finished reader was closed
 
-  ASSERT_TRUE(write_file_bytes(nested + "/blob.bin", std::string("\x00\x01\xff", 3)).ok());
+  testing::write_file(nested + "/blob.bin", std::string("\x00\x01\xff", 3));
   EXPECT_EQ(ok(fs_operation("read_file", {{"path", nested + "/blob.bin"}}, files)), "AAH/");
 
   testing::make_dir(nested + "/sub");
@@ -104,6 +108,72 @@ TEST(PluginFs, FailuresSayWhatFailed) {
   EXPECT_FALSE(fs_operation("read_text_file", {{"path", dir.path()}}, files).ok());
   EXPECT_FALSE(fs_operation("write_text_file", {{"path", dir / "no/such/dir.txt"}, {"contents", ""}}, files).ok());
   EXPECT_EQ(fs_operation("read_text_file", Json::object(), files).error(), "missing required key path");
+}
+
+// A body of `size` bytes counting up from 0, handed out in chunks of at most `chunk`.
+struct CountingBody {
+  uint64_t size;
+  size_t chunk;
+  uint64_t sent = 0;
+  Result<size_t> operator()(char* buffer, size_t capacity) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>({capacity, chunk, size - sent}));
+    for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>((sent + i) & 0xff);
+    sent += n;
+    return n;
+  }
+};
+
+TEST(PluginFs, StreamsABodyIntoAFile) {
+  testing::TempDir dir;
+  const std::string path = dir / "export.bin";
+  testing::write_file(path, std::string(10000, 'x'));  // an older, longer file is replaced
+  CountingBody body{3 * 1024 * 1024 + 17, 100 * 1024};
+  ASSERT_TRUE(write_file_stream(path, -1, std::ref(body), kMaxWriteFileBytes).ok());
+  std::ifstream in(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(written.size(), body.size);
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (static_cast<unsigned char>(written[i]) != (i & 0xff)) FAIL() << "byte " << i;
+  }
+  CountingBody empty{0, 1};
+  ASSERT_TRUE(write_file_stream(path, 0, std::ref(empty), kMaxWriteFileBytes).ok());
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST(PluginFs, StreamingRefusesBodiesOverTheLimit) {
+  EXPECT_EQ(kMaxWriteFileBytes, 2147483648u);
+  testing::TempDir dir;
+  const std::string kept = dir / "kept.bin";
+  testing::write_file(kept, "old");
+  // A declared length over the limit is refused before the file is touched or a byte read.
+  CountingBody unread{10, 10};
+  const Status declared = write_file_stream(kept, int64_t{kMaxWriteFileBytes} + 1, std::ref(unread), kMaxWriteFileBytes);
+  ASSERT_FALSE(declared.ok());
+  EXPECT_EQ(declared.error(), "Failed to write " + kept + ": the body is larger than the limit of 2147483648 bytes");
+  EXPECT_EQ(unread.sent, 0u);
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+
+  // An undeclared body is cut off once it passes the limit (a small one here).
+  const struct {
+    uint64_t size;
+    bool ok;
+  } sizes[] = {{4096, true}, {4097, false}};
+  for (const auto& c : sizes) {
+    CountingBody body{c.size, 1000};
+    const Status status = write_file_stream(dir / "limited.bin", -1, std::ref(body), 4096);
+    EXPECT_EQ(status.ok(), c.ok) << c.size;
+    EXPECT_EQ(std::filesystem::file_size(dir / "limited.bin"), c.ok ? c.size : 0u) << c.size;
+    if (!c.ok) {
+      EXPECT_EQ(status.error(),
+                "Failed to write " + (dir / "limited.bin") + ": the body is larger than the limit of 4096 bytes");
+    }
+  }
+  const auto broken = [](char*, size_t) -> Result<size_t> { return fail("the connection closed"); };
+  EXPECT_EQ(write_file_stream(dir / "broken.bin", -1, broken, 4096).error(),
+            "Failed to write " + (dir / "broken.bin") + ": the connection closed");
+  CountingBody some{1, 1};
+  EXPECT_FALSE(write_file_stream(dir / "no/such/dir.bin", -1, std::ref(some), 4096).ok());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lib/capabilities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -51,6 +52,13 @@ bool segments_match(const std::vector<std::string_view>& pattern, size_t pi,
   }
   if (si == path.size()) return false;
   return glob_matches(pattern[pi], path[si], false) && segments_match(pattern, pi + 1, path, si + 1);
+}
+
+// An unknown or unresolvable folder stays unknown, so its variable admits nothing.
+std::string real_folder(const std::string& folder) {
+  if (folder.empty()) return folder;
+  Result<std::string> real = resolve_links(folder);
+  return real ? *real : std::string();
 }
 
 std::string qualified(std::string_view plugin, std::string_view operation) {
@@ -131,15 +139,23 @@ Status CapabilityAuthority::check_path(std::string_view window_label, std::strin
   const AllowedOperation* op = find(window_label, plugin, operation);
   if (!op) return check_operation(window_label, plugin, operation);
   if (op->scope != ScopeKind::Path) return {};
-  const std::string normalized = normalize_absolute_path(path);
+  if (path.find('\0') != std::string_view::npos) return fail(std::string(kNulPathError));
   const auto refused = [&] {
     return fail("forbidden path: " + std::string(path) + " is outside the allowed scope of " +
                 qualified(plugin, operation));
   };
-  if (normalized.empty() || normalized.front() != '/') return refused();
-  for (const std::string& pattern : patterns_for(*op)) {
-    const std::string expanded = expand_pattern(pattern, vars);
-    if (!expanded.empty() && path_matches(expanded, normalized)) return {};
+  if (path.empty() || path.front() != '/') return refused();
+  const std::vector<std::string> patterns = patterns_for(*op);
+  // An operation that may touch every path needs no look at where the path leads.
+  if (std::find(patterns.begin(), patterns.end(), "**") != patterns.end()) return {};
+  // Judged where the operation really lands: a link under the home folder that points
+  // elsewhere admits nothing there. The folders themselves may be links too.
+  Result<std::string> real = resolve_links(path);
+  if (!real) return refused();
+  const PathVariables real_vars{real_folder(vars.home), real_folder(vars.download)};
+  for (const std::string& pattern : patterns) {
+    const std::string expanded = expand_pattern(pattern, real_vars);
+    if (!expanded.empty() && path_matches(expanded, *real)) return {};
   }
   return refused();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/result.h"
+#include "lib/link_resolution.h"
 
 namespace corvanta {
 
@@ -45,6 +46,7 @@ class CapabilityAuthority {
   Status check_operation(std::string_view window_label, std::string_view plugin, std::string_view operation) const;
 
   // Checks the operation and then its path (a Path-scoped operation) or URL (Url-scoped).
+  // A path is judged where its links lead; a path holding a NUL byte is refused outright.
   Status check_path(std::string_view window_label, std::string_view plugin, std::string_view operation,
                     std::string_view path, const PathVariables& vars) const;
   Status check_url(std::string_view window_label, std::string_view plugin, std::string_view operation,

@@ -2,9 +2,28 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <string>
 
 namespace corvanta {
+namespace {
+
+// The arguments that name files: a path, the parts of a path to join, a dialog's start.
+bool names_path_with_nul(const nlohmann::json& args) {
+  if (!args.is_object()) return false;
+  const auto has_nul = [](const nlohmann::json& value) {
+    return value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos;
+  };
+  for (const char* key : {"path", "defaultPath"}) {
+    if (const auto it = args.find(key); it != args.end() && has_nul(*it)) return true;
+  }
+  if (const auto it = args.find("paths"); it != args.end() && it->is_array()) {
+    return std::any_of(it->begin(), it->end(), has_nul);
+  }
+  return false;
+}
+
+}  // namespace
 
 PathVariables user_path_variables() {
   PathVariables vars;
@@ -17,6 +36,7 @@ PathVariables user_path_variables() {
 Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view window_label,
                          std::string_view plugin, std::string_view operation, const nlohmann::json& args,
                          const PathVariables& vars) {
+  if (names_path_with_nul(args)) return fail(std::string(kNulPathError));
   if (Status allowed = authority.check_operation(window_label, plugin, operation); !allowed) return allowed;
   const auto text_argument = [&](const char* key) -> const std::string* {
     if (!args.is_object()) return nullptr;

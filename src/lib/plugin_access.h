@@ -1,6 +1,6 @@
 #pragma once
-// Admitting a plugin call: the operation must be in the window's capability, and the path
-// or URL it touches must lie in that operation's scope.
+// Admitting a plugin call: no path argument may hold a NUL byte, the operation must be in
+// the window's capability, and the path or URL it touches must lie in that operation's scope.
 
 #include <nlohmann/json.hpp>
 #include <string_view>

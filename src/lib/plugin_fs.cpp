@@ -198,10 +198,38 @@ Result<Json> next_line(const Json& args, OpenFiles& files) {
   }
 }
 
+std::string too_large(const std::string& path, uint64_t limit) {
+  return "Failed to write " + path + ": the body is larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
 }  // namespace
 
-Status write_file_bytes(const std::string& path, std::string_view bytes) {
-  return write_with_flags(path, bytes, O_CREAT | O_TRUNC);
+Status write_file_stream(const std::string& path, int64_t declared_length, const ReadChunk& read, uint64_t limit) {
+  if (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) return fail(too_large(path, limit));
+  const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) return failed("write", path, errno);
+  std::vector<char> buffer(1 << 20);
+  uint64_t total = 0;
+  Status status;
+  while (status.ok()) {
+    Result<size_t> n = read(buffer.data(), buffer.size());
+    if (!n) {
+      status = fail("Failed to write " + path + ": " + n.error());
+      break;
+    }
+    if (*n == 0) break;
+    total += *n;
+    if (total > limit) {
+      status = fail(too_large(path, limit));
+      break;
+    }
+    status = write_all(fd, std::string_view(buffer.data(), *n), path);
+  }
+  if (!status.ok() && ::ftruncate(fd, 0) != 0) {
+    // The error already says the write failed; an unshortened file changes nothing about it.
+  }
+  if (::close(fd) != 0 && status.ok()) return failed("write", path, errno);
+  return status;
 }
 
 Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFiles& files) {

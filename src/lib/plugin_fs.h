@@ -3,6 +3,7 @@
 // Paths are checked against the capability scopes before any of these runs.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,16 @@ class OpenFiles {
 // Answers the operation's JSON result or an error text starting "Failed to ...".
 Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files);
 
-// Writes bytes to a file, creating or truncating it; write_file's body arrives this way.
-Status write_file_bytes(const std::string& path, std::string_view bytes);
+// The largest body that write_file takes: 2 GiB, the largest file the page can hold.
+inline constexpr uint64_t kMaxWriteFileBytes = uint64_t{2} << 30;
+
+// Fills the buffer with the next bytes of a body and answers how many; 0 at its end.
+using ReadChunk = std::function<Result<size_t>(char* buffer, size_t capacity)>;
+
+// Streams a body into a file, creating or truncating it, one chunk in memory at a time.
+// Refuses more than `limit` bytes: a declared length (negative when unknown) before the file
+// is touched, an undeclared body as soon as it passes the limit. A body that fails part way
+// leaves the file empty, never a part of it that could pass for the whole.
+Status write_file_stream(const std::string& path, int64_t declared_length, const ReadChunk& read, uint64_t limit);
 
 }  // namespace corvanta

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "lib/plugin_fs.h"
 #include "shell/bridge.h"
 
 namespace corvanta::shell {
@@ -47,18 +48,59 @@ void not_found(WebKitURISchemeRequest* request) {
   respond(request, 404, "Not Found", "Not found", "text/plain", false);
 }
 
-std::string read_body(WebKitURISchemeRequest* request) {
-  std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
-  char buffer[64 * 1024];
-  while (true) {
-    const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-    if (n <= 0) break;
-    body.append(buffer, static_cast<size_t>(n));
+// One body being written off the main thread. Only the worker touches the body until the
+// write ends; the request and the body are answered and let go of back on the main thread.
+struct BodyWrite {
+  WebKitURISchemeRequest* request;
+  GInputStream* body;  // null for an empty body
+  std::string path;
+  int64_t declared_length;  // negative when the request declares none
+  Status written;
+};
+
+int64_t declared_length(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  if (!headers || soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH) return -1;
+  return static_cast<int64_t>(soup_message_headers_get_content_length(headers));
+}
+
+void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
+  auto* job = static_cast<BodyWrite*>(raw);
+  const ReadChunk read = [job](char* buffer, size_t capacity) -> Result<size_t> {
+    if (!job->body) return size_t{0};
+    GError* error = nullptr;
+    const gssize n = g_input_stream_read(job->body, buffer, capacity, nullptr, &error);
+    if (n >= 0) return static_cast<size_t>(n);
+    std::string message = error ? error->message : "the body cannot be read";
+    g_clear_error(&error);
+    return fail(message);
+  };
+  job->written = write_file_stream(job->path, job->declared_length, read, kMaxWriteFileBytes);
+  g_task_return_boolean(task, TRUE);
+}
+
+void on_body_written(GObject*, GAsyncResult* result, gpointer) {
+  auto* job = static_cast<BodyWrite*>(g_task_get_task_data(G_TASK(result)));
+  if (job->written) {
+    respond(job->request, 200, "OK", "", "text/plain", false);
+  } else {
+    respond(job->request, 403, "Forbidden", job->written.error(), "text/plain", false);
   }
-  g_object_unref(stream);
-  return body;
+  if (job->body) g_object_unref(job->body);
+  g_object_unref(job->request);
+  delete job;
+}
+
+// The page's exports can be as large as a file it holds: the body streams to the file on a
+// worker thread, so the main thread never holds it whole nor waits for the disk.
+void write_body_to_file(WebKitURISchemeRequest* request, std::string path) {
+  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
+                            webkit_uri_scheme_request_get_http_body(request), std::move(path),
+                            declared_length(request), {}};
+  GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
+  g_task_set_task_data(task, job, nullptr);
+  g_task_run_in_thread(task, write_body_in_thread);
+  g_object_unref(task);
 }
 
 void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, Bridge* bridge) {
@@ -72,28 +114,36 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, Bridge* bridg
   }
   std::string path;
   if (const char* query = g_uri_get_query(uri)) {
+    // GLib refuses a query whose values hold a NUL byte or are not UTF-8.
     GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
-    if (params) {
-      if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "path"))) path = value;
-      g_hash_table_unref(params);
-    }
+    if (!params) return respond(request, 400, "Bad Request", "invalid path in the query", "text/plain", false);
+    if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "path"))) path = value;
+    g_hash_table_unref(params);
   }
   if (path.empty()) return respond(request, 400, "Bad Request", "missing required key path", "text/plain", false);
-  const std::string body = read_body(request);
-  Status written = bridge->write_file(path, body);
-  if (!written) return respond(request, 403, "Forbidden", written.error(), "text/plain", false);
-  respond(request, 200, "OK", "", "text/plain", false);
+  if (Status admitted = bridge->admit_write_file(path); !admitted) {
+    return respond(request, 403, "Forbidden", admitted.error(), "text/plain", false);
+  }
+  write_body_to_file(request, std::move(path));
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer raw) {
   auto* data = static_cast<SchemeData*>(raw);
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_PATH, nullptr);
+  // Path and query stay encoded here, so that what they hold is judged after decoding.
+  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request),
+                          GUriFlags(G_URI_FLAGS_ENCODED_PATH | G_URI_FLAGS_ENCODED_QUERY), nullptr);
   if (!uri || g_strcmp0(g_uri_get_host(uri), "localhost") != 0 || g_uri_get_port(uri) != -1) {
     if (uri) g_uri_unref(uri);
     return not_found(request);
   }
+  // GLib answers null for a path that holds "%00" or a broken escape: such a path names no
+  // asset (it must not fall back to the start page).
   char* path = g_uri_unescape_string(g_uri_get_path(uri), nullptr);
-  const std::string decoded = path ? path : "";
+  if (!path) {
+    g_uri_unref(uri);
+    return not_found(request);
+  }
+  const std::string decoded = path;
   g_free(path);
   if (decoded == kBytesEndpoint) {
     handle_write_file(request, uri, data->bridge);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "lib/commands.h"
+#include "lib/drag_phase_request.h"
+#include "lib/page_message.h"
 #include "lib/plugin_access.h"
 #include "lib/plugin_path.h"
 #include "lib/window_events.h"
@@ -90,14 +92,17 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitSc
     reply->reject("invalid bridge request: expected JSON text");
     return TRUE;
   }
-  char* text = jsc_value_to_string(value);
-  Json request = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  g_free(text);
-  if (!request.is_object()) {
-    reply->reject("invalid bridge request: expected a JSON object");
+  // The text's own length: a NUL inside it must not cut it short.
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  Result<Json> request = parse_page_message(std::string_view(data ? data : "", size));
+  g_bytes_unref(bytes);
+  if (!request) {
+    reply->reject(request.error());
     return TRUE;
   }
-  self->handle(request, reply);
+  self->handle(*request, reply);
   return TRUE;
 }
 
@@ -198,20 +203,11 @@ void Bridge::run_process_operation(const std::string& operation, const Json& arg
 void Bridge::run_test_hook(const Json& request, const PageReplyPtr& reply) {
   // Only with the end-to-end driver's launch flag: feeds synthetic drag phases through the
   // same window-event handler that real drags reach.
-  const Json& args = request.contains("args") ? request["args"] : Json::object();
-  WindowEvent event;
-  const std::string phase = args.value("phase", "");
-  if (phase == "enter") event.kind = WindowEvent::Kind::DragEnter;
-  else if (phase == "over") event.kind = WindowEvent::Kind::DragOver;
-  else if (phase == "drop") event.kind = WindowEvent::Kind::DragDrop;
-  else if (phase == "leave") event.kind = WindowEvent::Kind::DragLeave;
-  else return reply->reject("unknown drag phase");
-  for (const auto& path : args.value("paths", Json::array())) {
-    if (path.is_string()) event.paths.push_back(path.get<std::string>());
-  }
-  event.position = {args.value("x", 0.0), args.value("y", 0.0)};
+  const auto args = request.find("args");
+  Result<WindowEvent> event = read_drag_phase_request(args != request.end() ? *args : Json::object());
+  if (!event) return reply->reject(event.error());
   reply->resolve("null");
-  runtime_.deliver_window_event(event);
+  runtime_.deliver_window_event(*event);
 }
 
 Status Bridge::emit(std::string_view event, std::string_view payload_json) {
@@ -228,15 +224,10 @@ Status Bridge::emit(std::string_view event, std::string_view payload_json) {
   return {};
 }
 
-Status Bridge::write_file(const std::string& path, std::string_view bytes) {
+Status Bridge::admit_write_file(const std::string& path) const {
   const AppContext& context = runtime_.context();
-  const Json args = {{"path", path}};
-  if (Status admitted = admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", args,
-                                          user_path_variables());
-      !admitted) {
-    return admitted;
-  }
-  return write_file_bytes(path, bytes);
+  return admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", Json{{"path", path}},
+                           user_path_variables());
 }
 
 }  // namespace corvanta::shell

@@ -35,8 +35,8 @@ class Bridge {
   // Sends the event to the page when it listens for that name; otherwise it is lost.
   Status emit(std::string_view event, std::string_view payload_json);
 
-  // Write-file requests whose bytes arrive as a request body.
-  Status write_file(const std::string& path, std::string_view bytes);
+  // Whether a write-file request whose bytes arrive as a request body may write the path.
+  Status admit_write_file(const std::string& path) const;
 
   // A new document starts with no listeners.
   void forget_listeners() { listened_.clear(); }

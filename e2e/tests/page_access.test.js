@@ -1,0 +1,100 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, existsSync, statSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { join } from "node:path";
+import { startApp } from "../support/app.js";
+
+test("the page's scheme serves no path holding a NUL", async () => {
+  const app = await startApp();
+  try {
+    const fetched = (path) =>
+      app.session.executeAsyncScript(
+        `const [path, done] = arguments;
+         fetch(path).then(async (r) => done([r.status, r.headers.get("content-security-policy") !== null]),
+                          (e) => done(String(e)));`,
+        [path],
+      );
+    assert.deepEqual(await fetched("/index.html"), [200, true]);
+    for (const path of ["/index.html%00.png", "/index.html%00", "/%00", "/corvanta.svg%00.html", "/index.html%zz"]) {
+      assert.deepEqual(await fetched(path), [404, false], path);
+    }
+  } finally {
+    await app.close();
+  }
+});
+
+test("a message nested too deep gets a clear error and the app keeps answering", async () => {
+  const app = await startApp();
+  try {
+    const depth = 100000;
+    const deep = "[".repeat(depth) + "]".repeat(depth);
+    const sent = (kind) =>
+      app.session.executeAsyncScript(
+        `const [text, done] = arguments;
+         window.webkit.messageHandlers.corvanta.postMessage(text).then(
+           (reply) => done({ ok: reply }), (reason) => done({ rejected: String(reason.message ?? reason) }));`,
+        [kind],
+      );
+    const refused = { rejected: "invalid bridge request: nested deeper than 512 levels" };
+    assert.deepEqual(await sent(`{"kind":"command","name":"list_projects","args":{"deep":${deep}}}`), refused);
+    assert.deepEqual(
+      await sent(`{"kind":"plugin","plugin":"event","operation":"emit","args":{"event":"x","payload":${deep}}}`),
+      refused,
+    );
+    assert.deepEqual(await sent(`{"kind":"test","args":{"phase":"enter","paths":${deep}}}`), refused);
+    assert.equal(app.exitCode(), null);
+    assert.deepEqual(await app.command("list_projects"), { ok: "[]" });
+  } finally {
+    await app.close();
+  }
+});
+
+test("the driver's drag request answers an error for arguments of the wrong type", async () => {
+  const app = await startApp();
+  try {
+    for (const [args, error] of [
+      [{ phase: 7 }, "invalid drag phase: phase must be a text"],
+      [{ phase: "over", x: "10" }, "invalid drag phase: x must be a number"],
+      [{ phase: "enter", paths: "/a" }, "invalid drag phase: paths must be a list of texts"],
+      [[1, 2], "invalid drag phase: expected an object of arguments"],
+    ]) {
+      assert.deepEqual(await app.request({ kind: "test", args }), { rejected: error }, JSON.stringify(args));
+    }
+    assert.deepEqual(await app.command("list_projects"), { ok: "[]" });
+  } finally {
+    await app.close();
+  }
+});
+
+test("the bytes channel streams a large body to its file and refuses a NUL in its path", async () => {
+  const app = await startApp();
+  try {
+    const upload = (query, size) =>
+      app.session.executeAsyncScript(
+        `const [query, size, done] = arguments;
+         const bytes = new Uint8Array(size);
+         for (let i = 0; i < size; i++) bytes[i] = (i * 7 + (i >> 16)) & 0xff;
+         crypto.subtle.digest("SHA-256", bytes).then((digest) => {
+           const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
+           return fetch("/__bridge/write_file?" + query, { method: "POST", body: bytes })
+             .then(async (r) => done([r.status, await r.text(), hex]));
+         }).catch((e) => done(String(e)));`,
+        [query, size],
+      );
+    const target = join(app.home, "Downloads", "large.bin");
+    const size = 48 * 1024 * 1024 + 5;
+    const [status, text, digest] = await upload(`path=${encodeURIComponent(target)}`, size);
+    assert.deepEqual([status, text], [200, ""]);
+    assert.equal(statSync(target).size, size);
+    assert.equal(createHash("sha256").update(readFileSync(target)).digest("hex"), digest);
+
+    const smuggled = join(app.home, "x.bin");
+    const [nulStatus, nulText] = await upload(`path=${encodeURIComponent(smuggled)}%00.png`, 4);
+    assert.equal(nulStatus, 400);
+    assert.equal(nulText, "invalid path in the query");
+    assert.equal(existsSync(smuggled), false);
+  } finally {
+    await app.close();
+  }
+});
