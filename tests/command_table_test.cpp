@@ -106,8 +106,12 @@ TEST_F(CommandTableTest, ArgumentErrorsNameKeyAndCommandAndOpenNoConnection) {
 }
 
 TEST_F(CommandTableTest, ProjectNameIsTrimmedOrRequired) {
-  EXPECT_EQ(error("create_project", R"({"payload":{"name":"   "}})"), "Project name is required");
-  EXPECT_EQ(error("create_project", R"({"payload":{"name":"\u2003\n"}})"), "Project name is required");
+  // Any Unicode white space is blank, the controls among it included.
+  for (const char* blank : {"   ", "\\u2003\\n", "\\u000b", "\\u0085", " \\u000b\\u3000\\u2028"}) {
+    const std::string name = std::string("\"") + blank + "\"";
+    EXPECT_EQ(error("create_project", R"({"payload":{"name":)" + name + "}}"), "Project name is required") << blank;
+    EXPECT_EQ(error("rename_project", R"({"id":1,"name":)" + name + "}"), "Project name is required") << blank;
+  }
   EXPECT_FALSE(database_exists());
 
   json created = ok("create_project", R"({"payload":{"name":"  Case A  ","description":"  d  "}})");
@@ -301,6 +305,25 @@ TEST_F(CommandTableTest, ViewsGenerateAndClearThroughTheTable) {
     EXPECT_EQ(cleared["removedNodeIds"].size(), 3u);
     EXPECT_EQ(cleared["removedRelationshipIds"].size(), third["relationships"].size());
     EXPECT_EQ(ok("list_nodes", json{{"projectId", project}}.dump()).size(), 1u);
+  }
+}
+
+TEST_F(CommandTableTest, DirectionAndSortKeyAreReadWhole) {
+  const int64_t project = new_project();
+  testing::make_dir(files / "root");
+  testing::write_file(files / "root/a.txt", "a");
+  const int64_t root = add_node(project, files / "root")["id"].get<int64_t>();
+
+  // A NUL inside the text does not end it: "down\0sideways" is no direction.
+  for (const char* direction : {"down\\u0000sideways", "DOWN\\u0000", "\\u0000up"}) {
+    SCOPED_TRACE(direction);
+    const std::string tree = R"({"payload":{"projectId":)" + std::to_string(project) + R"(,"rootNodeId":)" +
+                             std::to_string(root) + R"(,"direction":")" + direction + R"("}})";
+    EXPECT_EQ(error("generate_tree_view", tree), "Invalid direction for tree view");
+    const std::string timeline = R"({"payload":{"projectId":)" + std::to_string(project) + R"(,"rootNodeId":)" +
+                                 std::to_string(root) + R"(,"sortBy":"created","direction":")" + direction +
+                                 R"("}})";
+    EXPECT_EQ(error("generate_timeline_view", timeline), "Invalid direction for timeline view");
   }
 }
 
