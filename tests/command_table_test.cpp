@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/path_facts.h"
 #include "lib/commands.h"
 #include "test_support.h"
 
@@ -102,6 +103,45 @@ TEST_F(CommandTableTest, ArgumentErrorsNameKeyAndCommandAndOpenNoConnection) {
     }
     EXPECT_NE(text.find(c.message), std::string::npos) << c.command << " " << c.args << " gave " << text;
   }
+  EXPECT_FALSE(database_exists());
+}
+
+TEST_F(CommandTableTest, ErrorTextsAreValidUtf8WithoutNul) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string command;
+    std::string args;
+    std::string expected;  // the whole text; empty where only its form is checked
+  };
+  const Case cases[] = {
+      {"update_project_viewport", R"({"payload":{"id":1,"zoom":1e999,"panX":0,"panY":0,"gridVisible":true}})",
+       R"(invalid argument "zoom" for command "update_project_viewport": number out of range)"},
+      {"update_node_position", R"({"id":1,"x":-1e400,"y":0})",
+       R"(invalid argument "x" for command "update_node_position": number out of range)"},
+      {"update_node_position", R"({"id":1,"x":1)" + std::string(400, '0') + R"(,"y":0})",
+       R"(invalid argument "x" for command "update_node_position": number out of range)"},
+      {"update_project_viewport", R"({"payload":[1,1e999,0,0,true]})",
+       R"(invalid argument "payload" for command "update_project_viewport": number out of range)"},
+      {"list_projects", "1e999", R"(invalid arguments for command "list_projects": number out of range)"},
+      {"delete_node", R"({"a\u0000b":1,"a\u0000b":2})",
+       R"(invalid argument "a\u0000b" for command "delete_node": duplicate key "a\u0000b")"},
+      {"create_project", R"({"payload\n":{"x\u0085":1,"x\u0085":2}})",
+       R"(invalid argument "payload\u000a" for command "create_project": duplicate key "x\u0085")"},
+      {"list_projects", "{\"\xff\xfe\":1}", ""},
+      {"list_projects", "{\"a\":\"\xc3\"}", ""},
+      {"list_projects", "{\"a\":tru\xe9}", ""},
+      {"list_projects", "{\"a\":\0}"s, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = error(c.command, c.args);
+    EXPECT_TRUE(is_valid_utf8(text)) << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos) << text;
+    if (!c.expected.empty()) EXPECT_EQ(text, c.expected);
+  }
+
+  CommandAnswer unknown = handle_command("a\0b\xff"s, "{}");
+  EXPECT_EQ(unknown.kind, CommandAnswer::Kind::UnknownCommand);
+  EXPECT_EQ(unknown.text, "command a\\u0000b\uFFFD not found");
   EXPECT_FALSE(database_exists());
 }
 
