@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -249,9 +251,9 @@ TEST_F(BundleExportTest, UnreadableByPermissionIsMissing) {
   EXPECT_EQ(entry["size"], 6);
 }
 
-TEST(BundleFileEntry, RegularFileWhoseReadFailsIsMissing) {
-  // A regular file that opens but refuses to be read: the process's own memory image,
-  // read at offset 0 where nothing is mapped.
+TEST(BundleFileEntry, PseudoFileReportingNoSizeGivesEmptyContent) {
+  // The process's own memory image: a regular file of size 0 whose reading would fail
+  // at offset 0, where nothing is mapped. Only the reported size is read.
   const std::string path = "/proc/self/mem";
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) GTEST_SKIP() << "no " << path;
@@ -263,9 +265,77 @@ TEST(BundleFileEntry, RegularFileWhoseReadFailsIsMissing) {
   JsonWriter out(text);
   write_file_entry(out, node);
   json entry = json::parse(text);
-  EXPECT_EQ(entry["missing"], true);
-  EXPECT_TRUE(entry["contentBase64"].is_null());
+  EXPECT_EQ(entry["missing"], false);
+  EXPECT_EQ(entry["contentBase64"], "");
   EXPECT_EQ(entry["nodeId"], 5);
+}
+
+// A sparse file of 1 TiB, or false when the file system cannot hold one.
+bool make_sparse_tib(const std::string& path) {
+  int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool sized = ::ftruncate(fd, off_t{1} << 40) == 0;
+  ::close(fd);
+  return sized;
+}
+
+// Runs in a child process whose address space is capped 1 GiB above its current size:
+// a file that cannot be held marks only its own entry, and a pseudo-file that never ends
+// is read only as far as its reported size. The failure, if any, goes to stderr.
+int export_beside_what_cannot_be_held() {
+  testing::DataHome home;
+  testing::TempDir files;
+  const std::string sparse = files / "huge.bin";
+  const std::string pagemap = files / "pagemap";
+  auto failed = [](const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    return 1;
+  };
+  if (!make_sparse_tib(sparse)) return failed("no sparse file");
+  if (symlink("/proc/self/pagemap", pagemap.c_str()) != 0) return failed("no link");
+  testing::write_file(files / "small.txt", "small");
+  auto project = json::parse(handle_command("create_project", R"({"payload":{"name":"P"}})").text)["id"];
+  json nodes = json::array();
+  for (const std::string& path : {sparse, pagemap, files / "small.txt"}) {
+    nodes.push_back({{"path", path}, {"posX", 0}, {"posY", 0}});
+  }
+  CommandAnswer added = handle_command("add_nodes", json{{"payload", {{"projectId", project}, {"nodes", nodes}}}}.dump());
+  if (added.kind != CommandAnswer::Kind::Ok) return failed(added.text);
+
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages <= 0) return failed("no statm");
+  rlimit cap{};
+  cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1u << 30);
+  if (setrlimit(RLIMIT_AS, &cap) != 0) return failed("no cap");
+
+  json args = {{"projectId", project}, {"includeLabels", true}, {"includeTags", true}, {"includeNotes", true}};
+  CommandAnswer answer = handle_command("export_project_bundle", args.dump());
+  if (answer.kind != CommandAnswer::Kind::Ok) return failed("export failed: " + answer.text);
+  json bundle = json::parse(answer.text);
+  if (bundle["files"].size() != 3) return failed("not three entries");
+  for (const json& entry : bundle["files"]) {
+    const std::string path = entry["path"];
+    const bool as_expected =
+        path == sparse    ? entry["missing"] == true && entry["contentBase64"].is_null() &&
+                                entry["size"] == (int64_t{1} << 40)
+        : path == pagemap ? entry["missing"] == false && entry["contentBase64"] == ""
+                          : entry["missing"] == false && entry["contentBase64"] == "c21hbGw=";
+    if (!as_expected) return failed("unexpected entry " + entry.dump());
+  }
+  return 0;
+}
+
+TEST(BundleDeathTest, OneFileTooLargeToHoldMarksOnlyItself) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    testing::TempDir probe;
+    if (!make_sparse_tib(probe / "huge.bin")) GTEST_SKIP() << "the temporary file system holds no 1 TiB file";
+  }
+  EXPECT_EXIT(_exit(export_beside_what_cannot_be_held()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BundleFileEntry, DeviceIsNeverRead) {

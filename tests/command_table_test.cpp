@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/path_facts.h"
 #include "lib/commands.h"
 #include "test_support.h"
 
@@ -105,9 +106,52 @@ TEST_F(CommandTableTest, ArgumentErrorsNameKeyAndCommandAndOpenNoConnection) {
   EXPECT_FALSE(database_exists());
 }
 
+TEST_F(CommandTableTest, ErrorTextsAreValidUtf8WithoutNul) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string command;
+    std::string args;
+    std::string expected;  // the whole text; empty where only its form is checked
+  };
+  const Case cases[] = {
+      {"update_project_viewport", R"({"payload":{"id":1,"zoom":1e999,"panX":0,"panY":0,"gridVisible":true}})",
+       R"(invalid argument "zoom" for command "update_project_viewport": number out of range)"},
+      {"update_node_position", R"({"id":1,"x":-1e400,"y":0})",
+       R"(invalid argument "x" for command "update_node_position": number out of range)"},
+      {"update_node_position", R"({"id":1,"x":1)" + std::string(400, '0') + R"(,"y":0})",
+       R"(invalid argument "x" for command "update_node_position": number out of range)"},
+      {"update_project_viewport", R"({"payload":[1,1e999,0,0,true]})",
+       R"(invalid argument "payload" for command "update_project_viewport": number out of range)"},
+      {"list_projects", "1e999", R"(invalid arguments for command "list_projects": number out of range)"},
+      {"delete_node", R"({"a\u0000b":1,"a\u0000b":2})",
+       R"(invalid argument "a\u0000b" for command "delete_node": duplicate key "a\u0000b")"},
+      {"create_project", R"({"payload\n":{"x\u0085":1,"x\u0085":2}})",
+       R"(invalid argument "payload\u000a" for command "create_project": duplicate key "x\u0085")"},
+      {"list_projects", "{\"\xff\xfe\":1}", ""},
+      {"list_projects", "{\"a\":\"\xc3\"}", ""},
+      {"list_projects", "{\"a\":tru\xe9}", ""},
+      {"list_projects", "{\"a\":\0}"s, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = error(c.command, c.args);
+    EXPECT_TRUE(is_valid_utf8(text)) << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos) << text;
+    if (!c.expected.empty()) EXPECT_EQ(text, c.expected);
+  }
+
+  CommandAnswer unknown = handle_command("a\0b\xff"s, "{}");
+  EXPECT_EQ(unknown.kind, CommandAnswer::Kind::UnknownCommand);
+  EXPECT_EQ(unknown.text, "command a\\u0000b\uFFFD not found");
+  EXPECT_FALSE(database_exists());
+}
+
 TEST_F(CommandTableTest, ProjectNameIsTrimmedOrRequired) {
-  EXPECT_EQ(error("create_project", R"({"payload":{"name":"   "}})"), "Project name is required");
-  EXPECT_EQ(error("create_project", R"({"payload":{"name":"\u2003\n"}})"), "Project name is required");
+  // Any Unicode white space is blank, the controls among it included.
+  for (const char* blank : {"   ", "\\u2003\\n", "\\u000b", "\\u0085", " \\u000b\\u3000\\u2028"}) {
+    const std::string name = std::string("\"") + blank + "\"";
+    EXPECT_EQ(error("create_project", R"({"payload":{"name":)" + name + "}}"), "Project name is required") << blank;
+    EXPECT_EQ(error("rename_project", R"({"id":1,"name":)" + name + "}"), "Project name is required") << blank;
+  }
   EXPECT_FALSE(database_exists());
 
   json created = ok("create_project", R"({"payload":{"name":"  Case A  ","description":"  d  "}})");
@@ -301,6 +345,25 @@ TEST_F(CommandTableTest, ViewsGenerateAndClearThroughTheTable) {
     EXPECT_EQ(cleared["removedNodeIds"].size(), 3u);
     EXPECT_EQ(cleared["removedRelationshipIds"].size(), third["relationships"].size());
     EXPECT_EQ(ok("list_nodes", json{{"projectId", project}}.dump()).size(), 1u);
+  }
+}
+
+TEST_F(CommandTableTest, DirectionAndSortKeyAreReadWhole) {
+  const int64_t project = new_project();
+  testing::make_dir(files / "root");
+  testing::write_file(files / "root/a.txt", "a");
+  const int64_t root = add_node(project, files / "root")["id"].get<int64_t>();
+
+  // A NUL inside the text does not end it: "down\0sideways" is no direction.
+  for (const char* direction : {"down\\u0000sideways", "DOWN\\u0000", "\\u0000up"}) {
+    SCOPED_TRACE(direction);
+    const std::string tree = R"({"payload":{"projectId":)" + std::to_string(project) + R"(,"rootNodeId":)" +
+                             std::to_string(root) + R"(,"direction":")" + direction + R"("}})";
+    EXPECT_EQ(error("generate_tree_view", tree), "Invalid direction for tree view");
+    const std::string timeline = R"({"payload":{"projectId":)" + std::to_string(project) + R"(,"rootNodeId":)" +
+                                 std::to_string(root) + R"(,"sortBy":"created","direction":")" + direction +
+                                 R"("}})";
+    EXPECT_EQ(error("generate_timeline_view", timeline), "Invalid direction for timeline view");
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
+#include <vector>
 
 #include "test_support.h"
 
@@ -174,6 +177,54 @@ TEST(Database, MigrationFailureOtherThanDuplicateColumnFailsTheOpen) {
   auto db = open_database_file("file:" + file + "?mode=ro");
   ASSERT_FALSE(db);
   EXPECT_EQ(db.error().rfind("Failed to add grid column: ", 0), 0u) << db.error();
+}
+
+// Several processes started together on a new account: each opens the not yet existing
+// data folder and file at the same moment, and every one must get its connection.
+TEST(Database, ProcessesOpeningANewDatabaseTogetherAllSucceed) {
+  constexpr int kRounds = 8;
+  constexpr int kProcesses = 16;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    testing::DataHome home;
+    int start[2], report[2];
+    ASSERT_EQ(pipe(start), 0);
+    ASSERT_EQ(pipe(report), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        char go = 0;
+        if (read(start[0], &go, 1) < 0) _exit(2);  // the end of the pipe is the start signal
+        auto db = connect();
+        if (db) _exit(0);
+        std::string line = db.error() + "\n";
+        if (write(report[1], line.data(), line.size()) < 0) _exit(3);
+        _exit(1);
+      }
+      children.push_back(pid);
+    }
+    close(start[0]);
+    close(report[1]);
+    close(start[1]);
+    int failures = 0;
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    }
+    std::string errors;
+    char buffer[512];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) errors.append(buffer, got);
+    close(report[0]);
+    EXPECT_EQ(failures, 0) << errors;
+    auto db = connect();
+    ASSERT_TRUE(db) << db.error();
+    EXPECT_EQ(columns_of(*db, "relationships"), kRelationshipColumnSet);
+    EXPECT_EQ(scalar(*db, "PRAGMA journal_mode"), "wal");
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(JsonReaderParse, RejectsDuplicateKeysAnywhere) {
   struct Case {
     const char* text;
     const char* key;
-    const char* top_level_key;
+    const char* error_key;
   };
   const Case cases[] = {
       {R"({"id":1,"id":2})", "id", "id"},
@@ -32,7 +32,7 @@ TEST(JsonReaderParse, RejectsDuplicateKeysAnywhere) {
     ParsedJson parsed = parse_json_strict(c.text);
     EXPECT_FALSE(parsed.ok()) << c.text;
     EXPECT_EQ(parsed.error, std::string("duplicate key \"") + c.key + "\"") << c.text;
-    EXPECT_EQ(parsed.top_level_key, c.top_level_key) << c.text;
+    EXPECT_EQ(parsed.error_key, c.error_key) << c.text;
   }
 }
 

@@ -28,7 +28,7 @@ const std::vector<TimelineEntry> kMixed = {
 
 TEST(TimelineOrder, SortsByTheChosenTimeFallingBackToTheOther) {
   struct Case {
-    const char* sort_by;
+    std::string sort_by;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
@@ -37,6 +37,7 @@ TEST(TimelineOrder, SortsByTheChosenTimeFallingBackToTheOther) {
       {"creation", {"/f/a", "/f/c", "/f/d", "/f/b", "/f/e"}},
       {"created", {"/f/b", "/f/c", "/f/d", "/f/a", "/f/e"}},
       {"CrEaTeD", {"/f/b", "/f/c", "/f/d", "/f/a", "/f/e"}},
+      {std::string("created\0x", 9), {"/f/a", "/f/c", "/f/d", "/f/b", "/f/e"}},  // not "created"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sorted_paths(kMixed, c.sort_by), c.expected) << "sort by '" << c.sort_by << "'";

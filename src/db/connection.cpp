@@ -58,10 +58,11 @@ Status Connection::exec(const char* sql) {
   return {};
 }
 
-WriteBatch::WriteBatch(Connection& connection) : connection_(connection) {
-  // Without the batch every statement commits (and syncs) on its own; that stays
-  // correct, only slower, so a failure to begin is not an error.
-  active_ = sqlite3_get_autocommit(connection_.raw()) && connection_.exec("BEGIN IMMEDIATE").ok();
+Status WriteBatch::begin() {
+  if (active_ || !sqlite3_get_autocommit(connection_.raw())) return {};
+  if (auto began = connection_.exec("BEGIN IMMEDIATE"); !began) return began;
+  active_ = true;
+  return {};
 }
 
 WriteBatch::~WriteBatch() { (void)commit(); }
@@ -71,10 +72,10 @@ Status WriteBatch::commit() {
   active_ = false;
   auto committed = connection_.exec("COMMIT");
   if (committed) return {};
-  // A commit fails only while a reader blocks it past the busy timeout; one more try,
-  // then give the transaction up so the connection is usable again.
-  committed = connection_.exec("COMMIT");
-  if (!committed) (void)connection_.exec("ROLLBACK");
+  // A failed COMMIT has mostly rolled back already, and then a second one could only say
+  // that no transaction is open; one still open (a busy commit) is given up without a
+  // second wait, so the connection is usable again.
+  if (!sqlite3_get_autocommit(connection_.raw())) (void)connection_.exec("ROLLBACK");
   return committed;
 }
 

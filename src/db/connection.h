@@ -43,12 +43,17 @@ class Connection {
 // command ends, so what was stored before a failure stays stored.
 class WriteBatch {
  public:
-  explicit WriteBatch(Connection& connection);
+  explicit WriteBatch(Connection& connection) : connection_(connection) {}
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
   ~WriteBatch();
 
-  // Commits now; the SQLite message when the commit fails (the writes are then lost).
+  // Takes the write lock, waiting for it once (the busy timeout); the SQLite message
+  // when it cannot be had, and then nothing may be written. Inside a transaction that
+  // is already open, the writes join it.
+  Status begin();
+
+  // Commits now; SQLite's message when the commit fails (the writes are then lost).
   Status commit();
 
  private:

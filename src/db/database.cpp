@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "db/schema.h"
 
@@ -39,7 +41,24 @@ Status add_column(Connection& db, const char* sql, const std::string& failure_pr
   return fail(failure_prefix + text);
 }
 
-// Creates a table with CREATE TABLE when the probe finds none.
+// Switching a new file to write-ahead logging takes its write lock from inside a read,
+// where SQLite answers "database is locked" at once instead of calling the busy handler
+// (another process may be making the same switch). So the switch is tried again until
+// the busy timeout has passed, as any other statement would wait.
+Status configure(Connection& db) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (true) {
+    auto configured = db.exec("PRAGMA journal_mode=WAL;PRAGMA foreign_keys=ON;");
+    if (configured || (sqlite3_extended_errcode(db.raw()) & 0xFF) != SQLITE_BUSY ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return configured;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Creates a table when the probe finds none. The creation tolerates a table that another
+// connection created since the probe.
 Status ensure_table(Connection& db, const char* name, const char* create_sql, const char* check_context,
                     const char* create_context) {
   std::string probe = std::string("SELECT 1 FROM sqlite_master WHERE type='table' AND name='") + name + "' LIMIT 1;";
@@ -60,7 +79,7 @@ Status migrate(Connection& db) {
                           "Failed to add grid column: ");
       !s)
     return s;
-  if (auto s = ensure_table(db, "nodes", schema::create_nodes_table(false).c_str(), "check nodes table",
+  if (auto s = ensure_table(db, "nodes", schema::create_nodes_table(/*if_not_exists=*/true).c_str(), "check nodes table",
                             "initialize nodes table");
       !s)
     return s;
@@ -135,8 +154,7 @@ Result<Connection> open_database_file(const std::string& file_path) {
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
-  if (auto s = db.exec("PRAGMA journal_mode=WAL;PRAGMA foreign_keys=ON;"); !s)
-    return store_error("configure database", s.error());
+  if (auto s = configure(db); !s) return store_error("configure database", s.error());
   const std::string schema_batch =
       std::string(schema::kCreateProjectsAndPreferences) + schema::create_nodes_table(/*if_not_exists=*/true);
   if (auto s = db.exec(schema_batch.c_str()); !s) return store_error("initialize schema", s.error());

@@ -43,8 +43,31 @@ std::vector<Component> components(std::string_view path) {
   return parts;
 }
 
-// Unicode White_Space: GLib's space test plus NEXT LINE, which it counts as a control.
-bool is_white_space(gunichar c) { return c == 0x85 || g_unichar_isspace(c); }
+// Unicode White_Space: GLib's space test plus LINE TABULATION and NEXT LINE, which it
+// counts as controls.
+bool is_white_space(gunichar c) { return c == 0x0B || c == 0x85 || g_unichar_isspace(c); }
+
+// GLib's case mappings stop at a NUL byte whatever length they are given, so the text is
+// mapped piece by piece between its NULs and every NUL is kept in place.
+template <gchar* (*Map)(const gchar*, gssize)>
+std::string map_case(std::string_view utf8) {
+  std::string result;
+  result.reserve(utf8.size());
+  size_t start = 0;
+  while (true) {
+    size_t nul = utf8.find('\0', start);
+    size_t end = nul == std::string_view::npos ? utf8.size() : nul;
+    if (end > start) {
+      gchar* mapped = Map(utf8.data() + start, static_cast<gssize>(end - start));
+      result.append(mapped);
+      g_free(mapped);
+    }
+    if (nul == std::string_view::npos) break;
+    result.push_back('\0');
+    start = nul + 1;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -96,19 +119,9 @@ std::string lossy_utf8(std::string_view bytes) {
   return result;
 }
 
-std::string unicode_upper(std::string_view utf8) {
-  gchar* upper = g_utf8_strup(utf8.data(), static_cast<gssize>(utf8.size()));
-  std::string result(upper);
-  g_free(upper);
-  return result;
-}
+std::string unicode_upper(std::string_view utf8) { return map_case<g_utf8_strup>(utf8); }
 
-std::string unicode_lower(std::string_view utf8) {
-  gchar* lower = g_utf8_strdown(utf8.data(), static_cast<gssize>(utf8.size()));
-  std::string result(lower);
-  g_free(lower);
-  return result;
-}
+std::string unicode_lower(std::string_view utf8) { return map_case<g_utf8_strdown>(utf8); }
 
 std::string trim_unicode_space(std::string_view utf8) {
   const char* begin = utf8.data();

@@ -22,10 +22,11 @@ bool is_valid_utf8(std::string_view text);
 // Invalid byte sequences become U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
-// Full Unicode upper-casing ("straße" gives "STRASSE").
+// Full Unicode upper-casing ("straße" gives "STRASSE"); NUL bytes stay where they are.
 std::string unicode_upper(std::string_view utf8);
 
-// Full Unicode lower-casing, for direction and sort-key texts.
+// Full Unicode lower-casing, for direction and sort-key texts; NUL bytes stay where they
+// are, so "down\0x" never reads as "down".
 std::string unicode_lower(std::string_view utf8);
 
 // Leading and trailing white space as Unicode defines it removed.

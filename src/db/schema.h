@@ -53,8 +53,9 @@ inline std::string create_nodes_table(bool if_not_exists) {
          ");";
 }
 
+// Run only after the probe finds no table; IF NOT EXISTS covers one created meanwhile.
 inline constexpr const char* kCreateRelationshipsTable = R"SQL(
-CREATE TABLE relationships (
+CREATE TABLE IF NOT EXISTS relationships (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   project_id INTEGER NOT NULL,
   source_id INTEGER NOT NULL,

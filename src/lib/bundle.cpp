@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "db/clock.h"
 #include "db/file_meta.h"
@@ -56,33 +59,57 @@ class FileDescriptor {
   int fd_;
 };
 
-// Writes the file's whole content as a base64 JSON string. Only regular files are
-// read: the open never blocks (a FIFO would wait for a writer) and the opened file's
-// type is checked, so a path swapped after the examination is refused too. Reads go to
-// the end of the file, whatever size was reported. False, with nothing written, when
-// the file cannot be read.
-bool append_file_content(JsonWriter& out, const std::string& path) {
+// Room for `extra` more bytes of text; false when that much memory cannot be had.
+bool make_room(std::string& text, size_t extra) {
+  if (extra > text.max_size() - text.size()) return false;
+  try {
+    text.reserve(text.size() + extra);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+// The digits of "exportedAt", put in once the files are written.
+constexpr size_t kExportTimeRoom = 24;
+
+// Writes the file's content as a base64 JSON string. Only regular files are read: the
+// open never blocks (a FIFO would wait for a writer) and the opened file's type is
+// checked, so a path swapped after the examination is refused too. At most the size
+// that the open file reports is read, so a pseudo-file that reports 0 but never ends
+// gives empty content. Room for the content, and for the `room_after` bytes expected to
+// follow it, is made before reading, so a file too large to hold is refused alone. False,
+// with nothing written, when the file cannot be read or held.
+bool append_file_content(JsonWriter& out, const std::string& path, size_t room_after) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return false;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return false;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  std::string& text = out.raw();
+  const uint64_t encoded = (size + 2) / 3 * 4;
+  if (encoded > text.max_size() || !make_room(text, static_cast<size_t>(encoded) + 2 + room_after)) return false;
 
   ensure_sodium();
-  std::string& text = out.raw();
   out.prepare_raw_value();
   const size_t mark = text.size();
   text.push_back('"');
   std::vector<unsigned char> buffer(kReadChunk);
-  size_t held = 0;  // bytes waiting to be encoded, always fewer than a chunk
-  for (;;) {
-    ssize_t got = ::read(file.get(), buffer.data() + held, buffer.size() - held);
+  size_t held = 0;      // bytes waiting to be encoded, always fewer than a chunk
+  uint64_t left = size;  // a file that grew since the open is cut at the size it had
+  while (left > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size() - held, left));
+    ssize_t got = ::read(file.get(), buffer.data() + held, want);
     if (got < 0) {
       if (errno == EINTR) continue;
       text.resize(mark);
       return false;
     }
-    if (got == 0) break;
+    if (got == 0) break;  // shrunk since the open: what there was
     held += static_cast<size_t>(got);
+    left -= static_cast<uint64_t>(got);
     if (held == buffer.size()) {
       append_base64(text, buffer.data(), held);
       held = 0;
@@ -158,7 +185,8 @@ struct ExaminedFile {
   Result<FileStat> info;
 };
 
-void write_examined_entry(JsonWriter& out, const ExaminedFile& file) {
+// `room_after`: the bytes expected after this entry, kept free when its content is held.
+void write_examined_entry(JsonWriter& out, const ExaminedFile& file, size_t room_after) {
   const FileNode& node = *file.node;
   const Result<FileStat>& info = file.info;
   bool missing = node.missing;
@@ -183,8 +211,9 @@ void write_examined_entry(JsonWriter& out, const ExaminedFile& file) {
   out.key("contentBase64");
   if (!info || is_dir) {
     out.null();
-  } else if (info->kind != EntryKind::File || !append_file_content(out, node.file_path)) {
-    // FIFOs, sockets and devices are never opened: they have no content to carry.
+  } else if (info->kind != EntryKind::File || !append_file_content(out, node.file_path, room_after)) {
+    // FIFOs, sockets and devices are never opened: they have no content to carry; a file
+    // too large to hold in memory is left out on its own.
     missing = true;
     out.null();
   }
@@ -192,24 +221,23 @@ void write_examined_entry(JsonWriter& out, const ExaminedFile& file) {
   out.end_object();
 }
 
-// The bundle's length as far as it can be known before the files are read, so that
-// the text is allocated once: the contents are most of it.
+// A file entry's length without its content.
+size_t entry_size_hint(const FileNode& node) { return 256 + node.file_path.size() + node.file_name.size(); }
+
+// The bundle's length without the file contents, so that the text around them is
+// allocated once. Contents make room for themselves one at a time as they are read:
+// reserving every file's size up front would fail the whole bundle for one huge file.
 size_t bundle_size_hint(const BundleSource& source, const std::vector<ExaminedFile>& files) {
-  size_t size = 64 + json_size_hint(source.project) + json_size_hint(source.nodes) +
+  size_t size = 64 + kExportTimeRoom + json_size_hint(source.project) + json_size_hint(source.nodes) +
                 json_size_hint(source.relationships);
-  for (const ExaminedFile& file : files) {
-    size += 256 + file.node->file_path.size() + file.node->file_name.size();
-    if (file.info && file.info->kind == EntryKind::File && file.info->size > 0) {
-      size += (static_cast<size_t>(file.info->size) + 2) / 3 * 4;
-    }
-  }
+  for (const ExaminedFile& file : files) size += entry_size_hint(*file.node);
   return size;
 }
 
 }  // namespace
 
 void write_file_entry(JsonWriter& out, const FileNode& node) {
-  write_examined_entry(out, ExaminedFile{&node, stat_path(node.file_path, true)});
+  write_examined_entry(out, ExaminedFile{&node, stat_path(node.file_path, true)}, 0);
 }
 
 std::string write_project_bundle(const BundleSource& source, const BundleOptions& options) {
@@ -241,7 +269,12 @@ std::string write_project_bundle(const BundleSource& source, const BundleOptions
   out.end_array();
   out.key("files");
   out.begin_array();
-  for (const ExaminedFile& file : files) write_examined_entry(out, file);
+  size_t entries_after = 0;
+  for (const ExaminedFile& file : files) entries_after += entry_size_hint(*file.node);
+  for (const ExaminedFile& file : files) {
+    entries_after -= entry_size_hint(*file.node);
+    write_examined_entry(out, file, entries_after + kExportTimeRoom);
+  }
   out.end_array();
   out.end_object();
 

@@ -29,15 +29,18 @@ inline CommandAnswer answer(const Status& status) {
   return null_answer();
 }
 
-// Runs the writes of one command in one transaction (one disk sync). The batch commits
-// however `work` ends, so what was stored before a failing step stays stored; a commit
-// that fails turns a success into that error.
+// Runs the writes of one command in one transaction (one disk sync). A write lock that
+// cannot be had within the busy timeout ends the command before `work` starts. The batch
+// commits however `work` ends, so what was stored before a failing step stays stored; a
+// commit that fails turns a success into that error.
 template <class Work>
-auto in_one_batch(Connection& db, Work&& work) {
+auto in_one_batch(Connection& db, Work&& work) -> decltype(work()) {
+  using Answer = decltype(work());
   WriteBatch batch(db);
+  if (auto began = batch.begin(); !began) return Answer(store_error("begin changes", began.error()));
   auto result = work();
   auto committed = batch.commit();
-  if (result && !committed) return decltype(result)(store_error("commit changes", committed.error()));
+  if (result && !committed) return Answer(store_error("commit changes", committed.error()));
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include "lib/command_bodies.h"
 #include "lib/commands.h"
 #include "lib/json_reader.h"
+#include "lib/json_text.h"
 
 namespace corvanta {
 
@@ -60,8 +61,8 @@ const CommandEntry* find_command(std::string_view name) {
 CommandAnswer run_command(const CommandEntry& entry, std::string_view args_json) {
   ParsedJson parsed = parse_json_strict(args_json);
   if (!parsed.ok()) {
-    if (!parsed.top_level_key.empty()) {
-      return command::error_answer(invalid_argument_text(entry.name, parsed.top_level_key, parsed.error));
+    if (!parsed.error_key.empty()) {
+      return command::error_answer(invalid_argument_text(entry.name, parsed.error_key, parsed.error));
     }
     return command::error_answer(invalid_arguments_text(entry.name, parsed.error));
   }
@@ -79,7 +80,7 @@ CommandAnswer out_of_memory() noexcept { return {CommandAnswer::Kind::Error, "Ou
 CommandAnswer internal_failure(std::string_view name, const char* what) noexcept {
   try {
     std::string text = "Failed to run ";
-    text.append(name).append(": ").append(what);
+    text.append(printable_text(name)).append(": ").append(printable_text(what));
     return command::error_answer(std::move(text));
   } catch (...) {
     return out_of_memory();
@@ -93,7 +94,7 @@ CommandAnswer handle_command(std::string_view name, std::string_view args_json) 
   try {
     if (!entry) {
       std::string text = "command ";
-      text.append(name).append(" not found");
+      text.append(printable_text(name)).append(" not found");
       return {CommandAnswer::Kind::UnknownCommand, std::move(text)};
     }
     return run_command(*entry, args_json);

@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "lib/json_text.h"
+
 namespace corvanta {
 
 namespace {
@@ -30,12 +32,10 @@ class StrictBuilder {
   bool key(Json::string_t& name) {
     Open& object = open_.back();
     if (!object.keys.insert(name).second) {
-      result_.error = "duplicate key \"" + name + "\"";
-      if (open_.size() == 1) top_level_key_ = name;
-      result_.top_level_key = top_level_key_;
+      result_.error = "duplicate key \"" + printable_text(name) + "\"";
+      result_.error_key = printable_text(open_.size() == 1 ? name : latest_key(open_.front()));
       return false;
     }
-    if (open_.size() == 1) top_level_key_ = name;
     auto& members = object.value->get_ref<Json::object_t&>();
     members.emplace_back(std::move(name), nullptr);
     pending_ = &members.back().second;
@@ -55,15 +55,44 @@ class StrictBuilder {
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    result_.error = error.what();
+    if (error.id == kNumberOverflow) {
+      result_.error = "number out of range";
+      result_.error_key = printable_text(innermost_key());
+      return false;
+    }
+    result_.error = printable_text(error.what());  // it quotes the text where parsing stopped
     return false;
   }
 
  private:
+  // The library's code for a number whose value a double cannot hold.
+  static constexpr int kNumberOverflow = 406;
+
   struct Open {
     Json* value;
     std::unordered_set<std::string> keys;  // only used for objects
   };
+
+  static const std::string& no_key() {
+    static const std::string kNone;
+    return kNone;
+  }
+
+  // An open object's members are appended as the text gives them, each key before its
+  // value: the last one is the key whose value is being read.
+  static const std::string& latest_key(const Open& open) {
+    if (!open.value->is_object()) return no_key();
+    const auto& members = open.value->get_ref<const Json::object_t&>();
+    return members.empty() ? no_key() : members.back().first;
+  }
+
+  // The key of the value being read: that of the nearest enclosing object.
+  const std::string& innermost_key() const {
+    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
+      if (open->value->is_object()) return latest_key(*open);
+    }
+    return no_key();
+  }
 
   // Places a value where the text puts it: the root, after a key, or at an array's end.
   template <class T>
@@ -86,7 +115,6 @@ class StrictBuilder {
   ParsedJson& result_;
   std::vector<Open> open_;
   Json* pending_ = nullptr;
-  std::string top_level_key_;
 };
 
 std::string_view expected_text(FieldKind kind) {

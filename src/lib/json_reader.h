@@ -21,12 +21,15 @@ using Json = nlohmann::ordered_json;
 
 struct ParsedJson {
   Json value;
-  std::string error;           // empty when the text parsed
-  std::string top_level_key;   // the top-level key under which the error lies, if any
+  std::string error;      // empty when the text parsed
+  std::string error_key;  // the key the error is reported under, if any (see below)
   bool ok() const { return error.empty(); }
 };
 
-// Parses one JSON value; a key given twice in any object is an error naming the key.
+// Parses one JSON value; a key given twice in any object is an error naming the key,
+// reported under the top-level key that holds it; a number too large for a double is
+// "number out of range", reported under the key whose value it is. Error texts quote
+// the input only through printable_text.
 ParsedJson parse_json_strict(std::string_view text);
 
 // Type rules of one value; the error names what was expected and what was found.

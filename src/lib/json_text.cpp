@@ -51,6 +51,13 @@ size_t utf8_sequence(std::string_view text, size_t pos, size_t& consumed) {
   return length;
 }
 
+// "\u00XX" for a code point below U+0100.
+void append_unicode_escape(std::string& out, unsigned char code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char escaped[6] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+  out.append(escaped, sizeof escaped);
+}
+
 void append_escape(std::string& out, unsigned char byte) {
   switch (byte) {
     case '"': out.append("\\\""); return;
@@ -62,9 +69,7 @@ void append_escape(std::string& out, unsigned char byte) {
     case '\t': out.append("\\t"); return;
     default: break;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  char escaped[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-  out.append(escaped, sizeof escaped);
+  append_unicode_escape(out, byte);
 }
 
 bool needs_escape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
@@ -102,6 +107,35 @@ void append_json_string(std::string& out, std::string_view text) {
     pos += consumed;
   }
   out.push_back('"');
+}
+
+std::string printable_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) {
+        append_unicode_escape(out, byte);
+      } else {
+        out.push_back(static_cast<char>(byte));
+      }
+      ++pos;
+      continue;
+    }
+    size_t consumed = 0;
+    size_t length = utf8_sequence(text, pos, consumed);
+    if (!length) {
+      out.append(kReplacement);
+    } else if (byte == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0) {
+      append_unicode_escape(out, static_cast<unsigned char>(text[pos + 1]));  // U+0080 to U+009F
+    } else {
+      out.append(text.data() + pos, length);
+    }
+    pos += consumed;
+  }
+  return out;
 }
 
 void append_json_double(std::string& out, double value) {

@@ -14,6 +14,11 @@ namespace corvanta {
 // everything else is copied; invalid UTF-8 becomes U+FFFD (one per maximal bad subpart).
 void append_json_string(std::string& out, std::string_view text);
 
+// Text from outside (a key, a command name, a piece of the argument text) fit to quote
+// in an error message: invalid UTF-8 becomes U+FFFD as in append_json_string, and every
+// control character is written as a \u escape, so the message holds no NUL.
+std::string printable_text(std::string_view text);
+
 // The shortest number that reads back to the same double; integral values keep ".0"
 // so they stay doubles for the reader; NaN and infinities have no JSON form: null.
 void append_json_double(std::string& out, double value);
