@@ -13,7 +13,8 @@ export interface UndoEntry {
   /**
    * The relationship now known as `id` was deleted without an undo step. Answers whether the
    * entry still stands: one about that relationship alone has nothing true left to undo or
-   * redo; one that merely carried it lets go of it. Entries without it never name one.
+   * redo; one that merely carried it lets go of it. Asking again gives the same answer.
+   * Entries without it never name a relationship.
    */
   forgetRelationship?(id: Id): boolean;
 }

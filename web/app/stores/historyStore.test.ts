@@ -170,4 +170,19 @@ describe("undo history", () => {
     history().forgetRelationship(8);
     expect(history().past).toEqual([other]);
   });
+
+  it("keeps a running entry about a deleted relationship out even after a push emptied the redo list", async () => {
+    const running = Object.assign(entry("Relationship created"), { forgetRelationship: (id: number) => id !== 3 });
+    const later = entry("Nodes added");
+    history().push(running);
+    await history().undo();
+    running.hold = true;
+    const redoing = history().redo();
+    await vi.waitFor(() => expect(running.redos).toBe(1));
+    history().push(later);
+    history().forgetRelationship(3);
+    running.release();
+    await redoing;
+    expect(history().past).toEqual([later]);
+  });
 });

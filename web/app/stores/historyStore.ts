@@ -128,7 +128,8 @@ export const useHistoryStore = create<HistoryState>()((set, get) => ({
     const stands = (entry: UndoEntry) => entry.forgetRelationship?.(id) ?? true;
     const past = get().past.filter(stands);
     const future = get().future.filter(stands);
-    if (watch && !past.includes(watch.entry) && !future.includes(watch.entry)) watch.dropped = true;
+    // Asked on its own: a push meanwhile may have taken the running entry out of the lists.
+    if (watch && !stands(watch.entry)) watch.dropped = true;
     set({ past, future, canUndo: past.length > 0, canRedo: future.length > 0 });
   },
 
