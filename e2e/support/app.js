@@ -228,6 +228,7 @@ export async function shootWindow(id) {
       const flags = (await run("pkg-config", ["--cflags", "--libs", "gtk+-3.0"])).stdout.trim().split(/\s+/);
       const tool = join(tmpdir(), `corvanta-window-shot-${process.pid}`);
       await run("g++", ["-std=c++20", "-O1", "-o", tool, join(here, "window_shot.cpp"), ...flags]);
+      process.once("exit", () => rmSync(tool, { force: true }));
       windowShotTool = tool;
     }
     const file = join(work, "shot.png");
