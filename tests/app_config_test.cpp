@@ -28,7 +28,7 @@ TEST(AppConfig, ContextCarriesTheWindowIconUpdaterAndCapabilities) {
   EXPECT_EQ(context->window.min_width, 1100);
   EXPECT_EQ(context->window.min_height, 680);
   EXPECT_TRUE(context->window.maximized);
-  EXPECT_TRUE(context->window.title_hidden);
+  EXPECT_EQ(context->window.title, "Corvanta");
   EXPECT_EQ(context->default_icon_rgba.size(), 4096u);
   // The corners of the rounded icon are transparent, its middle opaque.
   EXPECT_EQ(context->default_icon_rgba[3], 0);
@@ -39,6 +39,34 @@ TEST(AppConfig, ContextCarriesTheWindowIconUpdaterAndCapabilities) {
   EXPECT_NE(endpoint.find("/storage/v1/object/public/corvanta_release/latest.json"), std::string::npos);
   EXPECT_EQ(endpoint.find('{'), std::string::npos);
   EXPECT_TRUE(context->capabilities.check_operation("main", "event", "listen").ok());
+}
+
+TEST(AppConfig, DrawsTheSameIconAtEverySize) {
+  struct Pixel {
+    double x, y;  // on the 32-pixel grid
+    uint8_t r, g, b, a;
+  };
+  const Pixel expected[] = {
+      {0.5, 0.5, 0, 0, 0, 0},                // rounded-off corner
+      {21.6, 11.9, 0x38, 0xBD, 0xF8, 0xFF},  // the accent card
+      {10.3, 11.9, 0xE2, 0xE8, 0xF0, 0xFF},  // a light card
+      {21.6, 20.1, 0xE2, 0xE8, 0xF0, 0xFF},  // the other light card
+  };
+  for (int side : {kDefaultIconSide, kLargeIconSide}) {
+    const std::vector<uint8_t> icon = app_icon_rgba(side);
+    ASSERT_EQ(icon.size(), static_cast<size_t>(side) * side * 4) << side;
+    for (const Pixel& want : expected) {
+      const int x = static_cast<int>(want.x * side / 32), y = static_cast<int>(want.y * side / 32);
+      const uint8_t* p = &icon[(static_cast<size_t>(y) * side + x) * 4];
+      EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{want.r, want.g, want.b, want.a}))
+          << side << " at " << want.x << "," << want.y;
+    }
+    // Between the cards the logo's dark background shows, opaque.
+    const uint8_t* gap = &icon[(static_cast<size_t>(16 * side / 32) * side + 16 * side / 32) * 4];
+    EXPECT_LT(gap[0], 0x20);
+    EXPECT_EQ(gap[3], 0xFF);
+  }
+  EXPECT_EQ(default_window_icon(), app_icon_rgba(kDefaultIconSide));
 }
 
 }  // namespace

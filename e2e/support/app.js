@@ -366,3 +366,28 @@ export async function focusElsewhere(app) {
     helper.kill("SIGTERM");
   };
 }
+
+let windowShotTool = process.env.CORVANTA_WINDOW_SHOT ?? null;
+
+/**
+ * The pixels of a native window as the screen shows them ({width, height, pixel(x, y)}).
+ * The small GTK reader is built on first use unless CORVANTA_WINDOW_SHOT names one.
+ */
+export async function shootWindow(id) {
+  const { decodePng } = await import("./png.js");
+  const work = mkdtempSync(join(tmpdir(), "corvanta-shot-"));
+  try {
+    if (!windowShotTool) {
+      const flags = (await run("pkg-config", ["--cflags", "--libs", "gtk+-3.0"])).stdout.trim().split(/\s+/);
+      const tool = join(tmpdir(), `corvanta-window-shot-${process.pid}`);
+      await run("g++", ["-std=c++20", "-O1", "-o", tool, join(here, "window_shot.cpp"), ...flags]);
+      process.once("exit", () => rmSync(tool, { force: true }));
+      windowShotTool = tool;
+    }
+    const file = join(work, "shot.png");
+    await run(windowShotTool, [String(id), file]);
+    return decodePng(readFileSync(file));
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}

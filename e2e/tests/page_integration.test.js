@@ -8,22 +8,23 @@ import { startApp, waitFor } from "../support/app.js";
 
 const run = promisify(execFile);
 
-async function dialogWindow() {
-  const { stdout } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Corvanta$"]);
-  return stdout.trim().split("\n").pop();
+/** The visible windows titled "Corvanta" other than the main window (which has that title too). */
+async function dialogWindows(main) {
+  const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", "^Corvanta$"]).catch(() => ({ stdout: "" }));
+  return stdout.trim().split("\n").filter((id) => id && id !== main);
 }
+
+const dialogWindow = (main) => waitFor(async () => (await dialogWindows(main)).pop(), "no dialog window");
 
 test("alert shows a native dialog and returns at once; confirm answers later", async () => {
   const app = await startApp();
   try {
+    const main = await app.xwindow();
     assert.equal(await app.script(`alert("Export failed"); return "went on";`), "went on");
-    const alertDialog = await dialogWindow();
+    const alertDialog = await dialogWindow(main);
     await run("xdotool", ["windowactivate", "--sync", alertDialog]);
     await run("xdotool", ["key", "Return"]);
-    await waitFor(async () => {
-      const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", "^Corvanta$"]).catch(() => ({ stdout: "" }));
-      return stdout.trim() === "";
-    }, "the message dialog did not close");
+    await waitFor(async () => (await dialogWindows(main)).length === 0, "the message dialog did not close");
 
     const answer = app.session.executeAsyncScript(
       `const done = arguments[0];
@@ -31,7 +32,7 @@ test("alert shows a native dialog and returns at once; confirm answers later", a
        pending.then(done, (e) => done("failed: " + e));`,
       [],
     );
-    const confirmDialog = await dialogWindow();
+    const confirmDialog = await dialogWindow(main);
     await run("xdotool", ["windowactivate", "--sync", confirmDialog]);
     await run("xdotool", ["key", "Escape"]);
     assert.equal(await answer, false);

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { startApp, waitFor, sleep } from "../support/app.js";
+import { startApp, waitFor, sleep, shootWindow } from "../support/app.js";
 
 const run = promisify(execFile);
 
@@ -106,6 +106,56 @@ test("the window opens maximized and keeps its minimum size", async () => {
       return r.width < 1500 && r;
     }, "the window did not leave the maximized state");
     assert.ok(rect.width >= 1100 && rect.height >= 680, JSON.stringify(rect));
+  } finally {
+    await app.close();
+  }
+});
+
+test("the window is titled with the product name", async () => {
+  const app = await startApp();
+  try {
+    const id = await app.xwindow();
+    const { stdout: name } = await run("xdotool", ["getwindowname", id]);
+    assert.equal(name.trim(), "Corvanta");
+    const { stdout: shown } = await run("xprop", ["-id", id, "_NET_WM_NAME"]);
+    assert.equal(shown.trim(), '_NET_WM_NAME(UTF8_STRING) = "Corvanta"');
+  } finally {
+    await app.close();
+  }
+});
+
+test("the About dialog chosen from the application menu shows the application's icon", async () => {
+  const app = await startApp();
+  try {
+    const id = await app.xwindow();
+    await run("xdotool", ["windowactivate", "--sync", id]);
+    // The menu bar sits above the page: its first title is the application menu.
+    const pageHeight = await app.script("return window.innerHeight");
+    const { stdout } = await run("xdotool", ["getwindowgeometry", "--shell", id]);
+    const windowHeight = Number(/HEIGHT=(\d+)/.exec(stdout)[1]);
+    const menuBar = windowHeight - pageHeight;
+    await run("xdotool", ["mousemove", "--window", id, 20, Math.round(menuBar / 2)]);
+    await run("xdotool", ["click", "1"]);
+    await sleep(300);
+    await run("xdotool", ["key", "Down", "Return"]);
+    const { stdout: found } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^About Corvanta$"]);
+    const about = found.trim().split("\n").pop();
+    await sleep(500);
+
+    const shot = await shootWindow(about);
+    // The logo's dark blue square and its light-blue card, as the window icon draws them.
+    let navy = 0;
+    let accent = 0;
+    for (let y = 0; y < shot.height; y++) {
+      for (let x = 0; x < shot.width; x++) {
+        const [r, g, b] = shot.pixel(x, y);
+        if (r <= 16 && g <= 24 && b >= 18 && b <= 40 && b - r >= 12) navy++;
+        if (Math.abs(r - 0x38) <= 20 && Math.abs(g - 0xbd) <= 20 && Math.abs(b - 0xf8) <= 20) accent++;
+      }
+    }
+    assert.ok(navy >= 500, `no logo in the About dialog (${navy} dark blue pixels)`);
+    assert.ok(accent >= 12, `no logo in the About dialog (${accent} light-blue pixels)`);
+    await run("xdotool", ["key", "--window", about, "Escape"]);
   } finally {
     await app.close();
   }

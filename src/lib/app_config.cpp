@@ -57,7 +57,7 @@ bool contains(std::initializer_list<const char*> list, std::string_view value) {
   return std::any_of(list.begin(), list.end(), [&](const char* item) { return value == item; });
 }
 
-// The 32 x 32 icon: the logo's dark rounded square with its three cards.
+// The icon: the logo's dark rounded square with its three cards.
 uint8_t blend(double from, double to, double t) { return static_cast<uint8_t>(std::lround(from + (to - from) * t)); }
 
 bool inside_rounded_rect(double x, double y, double left, double top, double w, double h, double r) {
@@ -83,7 +83,6 @@ WindowConfig main_window_config() {
   window.min_width = 1100;
   window.min_height = 680;
   window.maximized = true;
-  window.title_hidden = true;
   return window;
 }
 
@@ -123,15 +122,17 @@ Capability main_window_capability() {
   return capability;
 }
 
-std::vector<uint8_t> default_window_icon() {
-  constexpr int n = kDefaultIconSide;
+std::vector<uint8_t> app_icon_rgba(int side) {
+  const int n = std::max(side, 1);
+  // The drawing is laid out on the 32-pixel grid and scaled to the side asked for.
+  const double s = n / 32.0;
   std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4, 0);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      const double px = x + 0.5, py = y + 0.5;
+      const double px = (x + 0.5) / s, py = (y + 0.5) / s;
       uint8_t* p = &pixels[(static_cast<size_t>(y) * n + x) * 4];
-      if (!inside_rounded_rect(px, py, 0, 0, n, n, 7)) continue;
-      const double t = (px + py) / (2.0 * n);
+      if (!inside_rounded_rect(px, py, 0, 0, 32, 32, 7)) continue;
+      const double t = (px + py) / 64.0;
       p[0] = blend(0x02, 0x0B, t);
       p[1] = blend(0x06, 0x11, t);
       p[2] = blend(0x17, 0x20, t);
@@ -149,6 +150,8 @@ std::vector<uint8_t> default_window_icon() {
   }
   return pixels;
 }
+
+std::vector<uint8_t> default_window_icon() { return app_icon_rgba(kDefaultIconSide); }
 
 Result<SemVer> parse_semver(std::string_view text) {
   SemVer version;

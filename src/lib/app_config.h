@@ -38,7 +38,6 @@ struct WindowConfig {
   int min_width = 0;
   int min_height = 0;
   bool maximized = false;
-  bool title_hidden = false;
   bool resizable = true;
   bool decorations = true;
   bool file_drop = true;
@@ -71,6 +70,8 @@ struct AppContext {
 };
 
 inline constexpr int kDefaultIconSide = 32;
+// The size dialogs such as About draw the application's icon from.
+inline constexpr int kLargeIconSide = 128;
 
 ProductInfo product_info();
 WindowConfig main_window_config();
@@ -78,6 +79,8 @@ UpdaterConfig updater_config();
 std::vector<std::string> bundle_icons();
 // The capability of window "main": 113 operations and the general allow lists.
 Capability main_window_capability();
+// The application's icon drawn at side x side pixels, 4 bytes a pixel (RGBA).
+std::vector<uint8_t> app_icon_rgba(int side);
 std::vector<uint8_t> default_window_icon();
 
 Result<SemVer> parse_semver(std::string_view text);

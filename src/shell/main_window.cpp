@@ -14,6 +14,26 @@ gboolean on_key(GtkWidget* widget, GdkEventKey* event, gpointer) {
   return TRUE;
 }
 
+GdkPixbuf* icon_pixbuf(const std::vector<uint8_t>& rgba, int side) {
+  GBytes* bytes = g_bytes_new(rgba.data(), rgba.size());
+  GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, side, side, side * 4);
+  g_bytes_unref(bytes);
+  return icon;
+}
+
+// The icons go to the window and become the application's default, which the About dialog
+// draws as its logo (without a default it shows a broken image).
+void set_icons(GtkWindow* window, const std::vector<uint8_t>& icon_rgba) {
+  GList* icons = nullptr;
+  if (icon_rgba.size() == static_cast<size_t>(kDefaultIconSide * kDefaultIconSide * 4)) {
+    icons = g_list_append(icons, icon_pixbuf(icon_rgba, kDefaultIconSide));
+  }
+  icons = g_list_append(icons, icon_pixbuf(app_icon_rgba(kLargeIconSide), kLargeIconSide));
+  gtk_window_set_icon_list(window, icons);
+  gtk_window_set_default_icon_list(icons);
+  g_list_free_full(icons, g_object_unref);
+}
+
 }  // namespace
 
 MainWindow create_main_window(const WindowConfig& config, const std::vector<uint8_t>& icon_rgba,
@@ -21,8 +41,8 @@ MainWindow create_main_window(const WindowConfig& config, const std::vector<uint
   MainWindow out;
   out.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_widget_set_name(GTK_WIDGET(out.window), config.label.c_str());
-  // The title bar keeps its platform style but shows no title text.
-  gtk_window_set_title(out.window, config.title_hidden ? "" : config.title.c_str());
+  // The window manager and the task switcher show this title; an empty one reads "Unnamed Window".
+  gtk_window_set_title(out.window, config.title.c_str());
   gtk_window_set_default_size(out.window, config.width, config.height);
   GdkGeometry geometry{};
   geometry.min_width = config.min_width;
@@ -31,15 +51,7 @@ MainWindow create_main_window(const WindowConfig& config, const std::vector<uint
   gtk_window_set_resizable(out.window, config.resizable);
   gtk_window_set_decorated(out.window, config.decorations);
   if (config.maximized) gtk_window_maximize(out.window);
-
-  if (icon_rgba.size() == static_cast<size_t>(kDefaultIconSide * kDefaultIconSide * 4)) {
-    GBytes* bytes = g_bytes_new(icon_rgba.data(), icon_rgba.size());
-    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, kDefaultIconSide,
-                                                kDefaultIconSide, kDefaultIconSide * 4);
-    gtk_window_set_icon(out.window, icon);
-    g_object_unref(icon);
-    g_bytes_unref(bytes);
-  }
+  set_icons(out.window, icon_rgba);
   gtk_window_add_accel_group(out.window, accelerators);
   out.content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_container_add(GTK_CONTAINER(out.window), GTK_WIDGET(out.content));

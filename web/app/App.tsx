@@ -26,7 +26,7 @@ import {
   revealNode,
   type DragStart,
 } from "./root/nodeActions";
-import { createRelationshipOnMap } from "./root/relationshipActions";
+import { createRelationshipOnMap, deleteRelationshipFromMenu } from "./root/relationshipActions";
 import { nextSelection } from "./root/selection";
 import { useRootDialogs } from "./root/useRootDialogs";
 import { useStartup, type NativeFileDrop } from "./root/useStartup";
@@ -190,7 +190,7 @@ export function App() {
   );
 
   // From the arrow's menu: no undo entry, and the selection stays as it is.
-  const onDeleteRelationship = useCallback((id: Id) => void useRelationshipStore.getState().deleteRelationship(id), []);
+  const onDeleteRelationship = useCallback((id: Id) => void deleteRelationshipFromMenu(id), []);
 
   return (
     <div className="flex h-screen flex-col gap-4 overflow-hidden p-4" data-testid="app-root">

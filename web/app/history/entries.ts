@@ -10,6 +10,13 @@ export interface UndoEntry {
   readonly description: string;
   undo(): Promise<void>;
   redo(): Promise<void>;
+  /**
+   * The relationship now known as `id` was deleted without an undo step. Answers whether the
+   * entry still stands: one about that relationship alone has nothing true left to undo or
+   * redo; one that merely carried it lets go of it. Asking again gives the same answer.
+   * Entries without it never name a relationship.
+   */
+  forgetRelationship?(id: Id): boolean;
 }
 
 export interface PositionEntry {
@@ -86,6 +93,8 @@ export class DeleteNodesCommand implements UndoEntry {
   // What the running (or last failed) undo has re-created, by saved index.
   private restoredNodes: Array<Id | undefined> = [];
   private restoredRelationships: Array<Id | undefined> = [];
+  // Saved relationships deleted since without an undo step: an undo must not bring them back.
+  private readonly forgotten = new Set<number>();
 
   constructor(
     readonly projectId: Id,
@@ -110,7 +119,7 @@ export class DeleteNodesCommand implements UndoEntry {
     // Ends that were removed now resolve to their re-created nodes; the others are unchanged
     // (or wherever another entry re-created them).
     for (let index = 0; index < this.relationships.length; index++) {
-      if (this.restoredRelationships[index] !== undefined) continue;
+      if (this.restoredRelationships[index] !== undefined || this.forgotten.has(index)) continue;
       const saved = this.relationships[index];
       const created = await useRelationshipStore
         .getState()
@@ -126,6 +135,13 @@ export class DeleteNodesCommand implements UndoEntry {
     // The re-created rows are gone (their relationships with them): the next undo starts afresh.
     this.restoredNodes = [];
     this.restoredRelationships = [];
+  }
+
+  forgetRelationship(id: Id) {
+    this.relationships.forEach((saved, index) => {
+      if (relationship(saved.id) === id) this.forgotten.add(index);
+    });
+    return true;
   }
 }
 
@@ -191,6 +207,10 @@ export class CreateRelationshipCommand implements UndoEntry {
     historyIds.record("relationship", this.currentId, created.id);
     this.currentId = created.id;
   }
+
+  forgetRelationship(id: Id) {
+    return relationship(this.currentId) !== id;
+  }
 }
 
 export class DeleteRelationshipCommand implements UndoEntry {
@@ -215,5 +235,9 @@ export class DeleteRelationshipCommand implements UndoEntry {
 
   async redo() {
     await useRelationshipStore.getState().deleteRelationship(relationship(this.currentId));
+  }
+
+  forgetRelationship(id: Id) {
+    return relationship(this.currentId) !== id;
   }
 }

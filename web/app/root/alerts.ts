@@ -8,6 +8,12 @@ export const ALERTS = {
   openFolder: "Unable to open folder",
 } as const;
 
+/** The file's name and the reason, for a file that is there but could not be opened or shown. */
+export function fileActionFailedText(action: "open" | "reveal", fileName: string, reason: string): string {
+  const what = action === "open" ? `Unable to open "${fileName}".` : `Unable to show "${fileName}" in its folder.`;
+  return `${what}\n${reason}`;
+}
+
 export function showAlert(text: string): void {
   try {
     window.alert(text);

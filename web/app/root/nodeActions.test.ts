@@ -180,18 +180,65 @@ describe("opening and revealing", () => {
     expect(fake.calls.filter((call) => call.name.startsWith("opener:"))).toEqual([]);
   });
 
-  it("opens and reveals the path, and shows the dialog when that fails", async () => {
+  it("opens and reveals the path", async () => {
     const a = fake.seedNode(project.id, "/d/a.pdf");
     const show = vi.fn();
     fake.override("opener:open_path", () => null);
-    fake.override("opener:reveal_item_in_dir", () => {
-      throw "no file manager";
-    });
+    fake.override("opener:reveal_item_in_dir", () => null);
     await openNode(a, show);
-    expect(opener("open_path")).toEqual([{ name: "opener:open_path", args: { path: "/d/a.pdf" } }]);
-    expect(show).not.toHaveBeenCalled();
     await revealNode(a, show);
-    expect(show).toHaveBeenCalledWith(a);
+    expect(opener("open_path")).toEqual([{ name: "opener:open_path", args: { path: "/d/a.pdf" } }]);
+    expect(opener("reveal_item_in_dir")).toEqual([{ name: "opener:reveal_item_in_dir", args: { path: "/d/a.pdf" } }]);
+    expect(show).not.toHaveBeenCalled();
+    expect(alert).not.toHaveBeenCalled();
+  });
+
+  const refusals = {
+    open_path: "Failed to open /d/a.xyz: No application is registered as handling this file",
+    reveal_item_in_dir: "Failed to reveal /d/a.xyz: The name org.freedesktop.FileManager1 was not provided",
+  };
+  const failures = [
+    { action: openNode, operation: "open_path", gone: false, alert: `Unable to open "a.xyz".\n${refusals.open_path}` },
+    {
+      action: revealNode,
+      operation: "reveal_item_in_dir",
+      gone: false,
+      alert: `Unable to show "a.xyz" in its folder.\n${refusals.reveal_item_in_dir}`,
+    },
+    { action: openNode, operation: "open_path", gone: true, alert: null },
+    { action: revealNode, operation: "reveal_item_in_dir", gone: true, alert: null },
+  ] as const;
+
+  it.each(failures)(
+    "tells why $operation failed for a file that is there, and shows File Not Found only when it is gone ($gone)",
+    async ({ action, operation, gone, alert: text }) => {
+      const a = fake.seedNode(project.id, "/d/a.xyz");
+      if (gone) fake.missingPaths.add(a.filePath);
+      fake.override(`opener:${operation}`, () => {
+        throw refusals[operation];
+      });
+      const show = vi.fn();
+      await action(a, show);
+      if (text === null) {
+        expect(show).toHaveBeenCalledWith(a);
+        expect(alert).not.toHaveBeenCalled();
+      } else {
+        expect(alert).toHaveBeenCalledWith(text);
+        expect(show).not.toHaveBeenCalled();
+      }
+    },
+  );
+
+  it("tells the reason when it cannot even check whether the file is there", async () => {
+    const a = fake.seedNode(project.id, "/d/a.xyz");
+    fake.override("opener:open_path", () => {
+      throw "refused: path not allowed";
+    });
+    fake.fail("list_nodes", "Failed to open database: disk I/O error");
+    const show = vi.fn();
+    await openNode(a, show);
+    expect(alert).toHaveBeenCalledWith('Unable to open "a.xyz".\nrefused: path not allowed');
+    expect(show).not.toHaveBeenCalled();
   });
 
   it("opens the last known folder, alerting when it cannot", async () => {

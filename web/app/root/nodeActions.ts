@@ -3,6 +3,7 @@
 // project is still the current one; an answer for a project left meanwhile pushes no undo
 // entry into the new project's history.
 
+import { invokeCommand } from "../bridge";
 import { AddNodesCommand, DeleteNodesCommand, MoveNodesCommand, RenameNodeCommand } from "../history/entries";
 import { opener } from "../plugins";
 import { useHistoryStore } from "../stores/historyStore";
@@ -10,7 +11,7 @@ import { useNodeStore } from "../stores/nodeStore";
 import { isCurrentProject } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
 import type { FileNode, Id } from "../types";
-import { ALERTS, showAlert } from "./alerts";
+import { ALERTS, fileActionFailedText, showAlert } from "./alerts";
 import { planDrop } from "./dropFiles";
 import { lastKnownFolder } from "./selection";
 
@@ -93,14 +94,40 @@ export async function renameNodeTo(projectId: Id, node: FileNode, name: string):
   useHistoryStore.getState().push(new RenameNodeCommand(node.id, oldName, name));
 }
 
-/** Opens the file; a missing or unopenable file goes to the "File Not Found" dialog. */
+/**
+ * Whether the file is gone, by a fresh node list (the same examination that sets the
+ * missing mark). Unknown counts as not gone: the user is then told the real reason rather
+ * than that the file may have been deleted.
+ */
+async function fileIsGone(node: FileNode): Promise<boolean> {
+  try {
+    const listed = await invokeCommand<FileNode[]>("list_nodes", { projectId: node.projectId });
+    return listed.find((fresh) => fresh.id === node.id)?.missing === true;
+  } catch (error) {
+    console.error("[nodes] failed to check the file after a failed open", error);
+    return false;
+  }
+}
+
+async function reportFailure(
+  action: "open" | "reveal",
+  node: FileNode,
+  error: unknown,
+  showMissing: (node: FileNode) => void,
+): Promise<void> {
+  if (await fileIsGone(node)) return showMissing(node);
+  const reason = error instanceof Error ? error.message : String(error);
+  showAlert(fileActionFailedText(action, node.fileName, reason));
+}
+
+/** Opens the file; a file that is gone goes to the "File Not Found" dialog, any other failure to an alert. */
 export async function openNode(node: FileNode, showMissing: (node: FileNode) => void): Promise<void> {
   if (node.missing) return showMissing(node);
   try {
     await opener.openPath(node.filePath);
   } catch (error) {
     console.error("[app] failed to open file", error);
-    showMissing(node);
+    await reportFailure("open", node, error, showMissing);
   }
 }
 
@@ -108,8 +135,9 @@ export async function revealNode(node: FileNode, showMissing: (node: FileNode) =
   if (node.missing) return showMissing(node);
   try {
     await opener.revealItemInDir(node.filePath);
-  } catch {
-    showMissing(node);
+  } catch (error) {
+    console.error("[app] failed to reveal file", error);
+    await reportFailure("reveal", node, error, showMissing);
   }
 }
 

@@ -1,4 +1,5 @@
-// Creating a relationship drawn on the map, with its duplicate rule and undo entry.
+// Creating a relationship drawn on the map, with its duplicate rule and undo entry, and
+// deleting one from its menu.
 
 import { CreateRelationshipCommand } from "../history/entries";
 import { useHistoryStore } from "../stores/historyStore";
@@ -52,4 +53,13 @@ export async function createRelationshipOnMap(
   }
   if (!isCurrentProject(projectId)) return;
   useHistoryStore.getState().push(new CreateRelationshipCommand(created.id, args));
+}
+
+/**
+ * Deletes from the arrow's menu: no undo step, and no entry left behind that would claim to
+ * undo the relationship's creation or bring it back.
+ */
+export function deleteRelationshipFromMenu(id: Id): Promise<void> {
+  useHistoryStore.getState().forgetRelationship(id);
+  return useRelationshipStore.getState().deleteRelationship(id);
 }

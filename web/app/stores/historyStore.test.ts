@@ -148,4 +148,41 @@ describe("undo history", () => {
     await undoing;
     expect(history()).toMatchObject({ past: [], future: [], canUndo: false, canRedo: false, lastAction: null });
   });
+
+  it("drops the entries about a deleted relationship from both lists, even the one still running", async () => {
+    const about = (description: string, relationshipId: number) =>
+      Object.assign(entry(description), { forgetRelationship: (id: number) => id !== relationshipId });
+    const [created, other, running] = [about("Relationship created", 7), entry("Nodes moved"), about("Relationship deleted", 7)];
+    [created, other, running].forEach((e) => history().push(e));
+    await history().undo();
+    await history().undo();
+    await history().redo();
+    expect(descriptions(history().past)).toEqual(["Relationship created", "Nodes moved"]);
+    expect(descriptions(history().future)).toEqual(["Relationship deleted"]);
+
+    running.hold = true;
+    const redoing = history().redo();
+    await vi.waitFor(() => expect(running.redos).toBe(1));
+    history().forgetRelationship(7);
+    running.release();
+    await redoing;
+    expect(history()).toMatchObject({ past: [other], future: [], canUndo: true, canRedo: false });
+    history().forgetRelationship(8);
+    expect(history().past).toEqual([other]);
+  });
+
+  it("keeps a running entry about a deleted relationship out even after a push emptied the redo list", async () => {
+    const running = Object.assign(entry("Relationship created"), { forgetRelationship: (id: number) => id !== 3 });
+    const later = entry("Nodes added");
+    history().push(running);
+    await history().undo();
+    running.hold = true;
+    const redoing = history().redo();
+    await vi.waitFor(() => expect(running.redos).toBe(1));
+    history().push(later);
+    history().forgetRelationship(3);
+    running.release();
+    await redoing;
+    expect(history().past).toEqual([later]);
+  });
 });

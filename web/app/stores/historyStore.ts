@@ -3,6 +3,7 @@
 import { create } from "zustand";
 import type { UndoEntry } from "../history/entries";
 import { historyIds } from "../history/idMap";
+import type { Id } from "../types";
 
 export const HISTORY_LIMIT = 50;
 
@@ -15,6 +16,8 @@ export interface HistoryState {
   push(entry: UndoEntry): void;
   undo(): Promise<void>;
   redo(): Promise<void>;
+  /** A relationship was deleted without an undo step: the entries about it leave both lists. */
+  forgetRelationship(id: Id): void;
   clear(): void;
 }
 
@@ -24,8 +27,11 @@ let running: Promise<void> = Promise.resolve();
 
 // What happened to the lists while the running step awaited its entry.
 interface StepWatch {
+  entry: UndoEntry;
   pushed: UndoEntry[];
   cleared: boolean;
+  // The running entry itself left the history: it must not come back when it finishes.
+  dropped: boolean;
 }
 let watch: StepWatch | null = null;
 
@@ -36,11 +42,11 @@ function queued(step: () => Promise<void>): Promise<void> {
 }
 
 /** Runs the entry's operation; answers what happened to the lists meanwhile, or null on failure. */
-async function runWatched(operation: () => Promise<void>, failureText: string): Promise<StepWatch | null> {
-  const current: StepWatch = { pushed: [], cleared: false };
+async function runWatched(entry: UndoEntry, operation: "undo" | "redo", failureText: string): Promise<StepWatch | null> {
+  const current: StepWatch = { entry, pushed: [], cleared: false, dropped: false };
   watch = current;
   try {
-    await operation();
+    await entry[operation]();
     return current;
   } catch (error) {
     console.error(failureText, error);
@@ -77,8 +83,8 @@ export const useHistoryStore = create<HistoryState>()((set, get) => ({
       const { past: before } = get();
       const entry = before[before.length - 1];
       if (!entry) return;
-      const meanwhile = await runWatched(() => entry.undo(), "Undo failed:");
-      if (!meanwhile || meanwhile.cleared) return;
+      const meanwhile = await runWatched(entry, "undo", "Undo failed:");
+      if (!meanwhile || meanwhile.cleared || meanwhile.dropped) return;
       const past = without(get().past, entry);
       if (meanwhile.pushed.length > 0) {
         // The undo came first and the pushes emptied the redo list after it.
@@ -98,8 +104,8 @@ export const useHistoryStore = create<HistoryState>()((set, get) => ({
     queued(async () => {
       const entry = get().future[0];
       if (!entry) return;
-      const meanwhile = await runWatched(() => entry.redo(), "Redo failed:");
-      if (!meanwhile || meanwhile.cleared) return;
+      const meanwhile = await runWatched(entry, "redo", "Redo failed:");
+      if (!meanwhile || meanwhile.cleared || meanwhile.dropped) return;
       const future = without(get().future, entry);
       if (meanwhile.pushed.length > 0) {
         // The redo came first: the entry goes below what was pushed meanwhile.
@@ -117,6 +123,15 @@ export const useHistoryStore = create<HistoryState>()((set, get) => ({
         lastAction: `Redone: ${entry.description}`,
       });
     }),
+
+  forgetRelationship(id) {
+    const stands = (entry: UndoEntry) => entry.forgetRelationship?.(id) ?? true;
+    const past = get().past.filter(stands);
+    const future = get().future.filter(stands);
+    // Asked on its own: a push meanwhile may have taken the running entry out of the lists.
+    if (watch && !stands(watch.entry)) watch.dropped = true;
+    set({ past, future, canUndo: past.length > 0, canRedo: future.length > 0 });
+  },
 
   clear() {
     if (watch) watch.cleared = true;
