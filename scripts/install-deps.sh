@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils
+  fonts-noto-color-emoji
 )
 
 missing=()

@@ -235,11 +235,16 @@ async function pageReloaded(app) {
   await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
 }
 
-/** Starts the app on a fresh project shown on the map; app.projectId names it. */
-export async function startOnMap() {
-  const app = await startApp();
-  await ok(app.command("create_project", { payload: { name: "Case", description: "" } }));
-  await pageReloaded(app);
+/**
+ * Starts the app on the map: on a fresh project, or with `root` on the stored data of an
+ * earlier run and its current project; app.projectId names the project shown.
+ */
+export async function startOnMap({ root } = {}) {
+  const app = await startApp({ root });
+  if (!root) {
+    await ok(app.command("create_project", { payload: { name: "Case", description: "" } }));
+    await pageReloaded(app);
+  }
   app.projectId = await waitFor(
     () => app.script("const t = window.__corvantaTest; return t && t.useProjectStore.getState().currentProjectId").catch(() => null),
     "no current project",
@@ -262,15 +267,23 @@ export async function reloadMap(app) {
 export const storedNodes = (app) => ok(app.command("list_nodes", { projectId: app.projectId }));
 export const storedRelationships = (app) => ok(app.command("list_relationships", { projectId: app.projectId }));
 
-/** Makes files in the home folder, drops them at a window point of the page and answers the stored nodes. */
-export async function dropNewFiles(app, names, x = 400, y = 300) {
-  const paths = names.map((name) => join(app.home, name));
-  const wanted = (await storedNodes(app)).length + names.length;
-  for (const path of paths) writeFileSync(path, "x");
+/** Drops paths at a page point through the window's own drop handling. */
+export async function dropPaths(app, paths, x, y) {
   const drag = (args) => ok(app.request({ kind: "test", operation: "drag", args }));
   await drag({ phase: "enter", paths, x, y });
   await drag({ phase: "over", x, y });
   await drag({ phase: "drop", paths, x, y });
+}
+
+/**
+ * Makes files in the home folder, drops them at a page point and answers the stored nodes
+ * (dot files are refused by the page, so they are not waited for).
+ */
+export async function dropNewFiles(app, names, x = 400, y = 300) {
+  const paths = names.map((name) => join(app.home, name));
+  const wanted = (await storedNodes(app)).length + names.filter((name) => !name.startsWith(".")).length;
+  for (const path of paths) writeFileSync(path, "x");
+  await dropPaths(app, paths, x, y);
   const nodes = await waitFor(async () => {
     const stored = await storedNodes(app);
     return stored.length === wanted && stored;
@@ -323,7 +336,8 @@ export async function pointerAt(app, point, ...actions) {
   const id = await app.xwindow();
   await xdotool("windowactivate", "--sync", id);
   await xdotool("mousemove", "--window", id, point.x, point.y);
-  await sleep(100);
+  // The map answers a press only after it has seen the pointer arrive, a few frames later.
+  await sleep(300);
   for (const action of actions) await xdotool(...action);
 }
 

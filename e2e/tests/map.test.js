@@ -4,98 +4,23 @@ import { execFile } from "node:child_process";
 import { writeFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { startApp, waitFor, sleep } from "../support/app.js";
+import {
+  MENU_BAR, SETTLE_MS, dragPointer, dropNewFiles, dropPaths, mapView, ok, pointerAt, reloadMap, sleep,
+  startOnMap, storedNodes, storedRelationships, waitFor, windowPointOfMap,
+} from "../support/app.js";
 
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
-// The page starts below the window's menu bar.
-const MENU_BAR = 25;
-// Konva redraws (and moves its hit areas) on animation frames, which come late under Xvfb.
-const SETTLE_MS = 2000;
 
-async function ok(answer) {
-  const reply = await answer;
-  assert.ok("ok" in reply, reply.rejected);
-  return JSON.parse(reply.ok);
-}
-
-const currentProject = (app) =>
-  app.script(`const t = window.__corvantaTest;
-    return t && t.useProjectStore.getState().currentProjectId;`);
-
-/** Starts the app on a project: a fresh one with a new root, the stored one with a given root. */
-async function openMap(root) {
-  const app = await startApp({ root });
-  if (!root) {
-    await ok(app.command("create_project", { payload: { name: "Case", description: "" } }));
-    await app.script("location.reload()");
-    await sleep(500);
-    await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
-  }
-  app.projectId = await waitFor(() => currentProject(app).catch(() => null), "no current project");
-  await waitFor(() => app.script("return !!document.querySelector('[data-testid=map-canvas]')"), "no map");
-  await sleep(SETTLE_MS);
-  return app;
-}
+const openMap = (root) => startOnMap({ root });
 
 async function restart(app) {
   await app.close({ keepRoot: true });
   return openMap(app.root);
 }
 
-const listNodes = (app) => ok(app.command("list_nodes", { projectId: app.projectId }));
-const listRelationships = (app) => ok(app.command("list_relationships", { projectId: app.projectId }));
-
-async function drop(app, paths, x, y) {
-  const drag = (args) => ok(app.request({ kind: "test", operation: "drag", args }));
-  await drag({ phase: "enter", paths, x, y });
-  await drag({ phase: "over", x, y });
-  await drag({ phase: "drop", paths, x, y });
-}
-
-/** Makes files in the home folder and drops them on the map; answers the stored nodes. */
-async function dropFiles(app, names, x = 400, y = 300) {
-  const paths = names.map((name) => join(app.home, name));
-  const wanted = (await listNodes(app)).length + names.filter((name) => !name.startsWith(".")).length;
-  for (const path of paths) writeFileSync(path, "x");
-  await drop(app, paths, x, y);
-  const nodes = await waitFor(async () => {
-    const stored = await listNodes(app);
-    return stored.length === wanted && stored;
-  }, "the dropped files were not stored");
-  await waitFor(
-    () => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length === arguments[0]", wanted),
-    "no cards",
-  );
-  await sleep(SETTLE_MS);
-  return nodes;
-}
-
-const viewport = (app) =>
-  app.script(`const map = document.querySelector("[data-testid=map-canvas]");
-    const box = map.getBoundingClientRect();
-    return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
-      left: box.left, top: box.top, width: box.width, height: box.height };`);
-
-/** A point of the window (for xdotool) at the given map point. */
-async function windowPoint(app, mapX, mapY) {
-  const v = await viewport(app);
-  return {
-    x: Math.round(v.left + v.panX + mapX * v.zoom),
-    y: Math.round(v.top + v.panY + mapY * v.zoom) + MENU_BAR,
-  };
-}
-
 /** The middle of a card's upper half (the name stands there). */
-const cardPoint = (app, node) => windowPoint(app, node.posX + 100, node.posY + 25);
-
-async function pointer(app, point, ...actions) {
-  const id = await app.xwindow();
-  await xdotool("windowactivate", "--sync", id);
-  await xdotool("mousemove", "--window", id, point.x, point.y);
-  await sleep(100);
-  for (const action of actions) await xdotool(...action);
-}
+const cardPoint = (app, node) => windowPointOfMap(app, node.posX + 100, node.posY + 25);
 
 async function clickTestId(app, testId) {
   const element = await waitFor(
@@ -106,7 +31,7 @@ async function clickTestId(app, testId) {
 }
 
 async function openNodeMenu(app, node) {
-  await pointer(app, await cardPoint(app, node), ["click", 3]);
+  await pointerAt(app, await cardPoint(app, node), ["click", 3]);
   await waitFor(() => app.script("return !!document.querySelector('[data-testid=node-menu]')"), "no node menu");
 }
 
@@ -125,7 +50,7 @@ async function countCommands(app, name) {
 test("dropped files become cards 26 units apart, skip dot files and stay after a restart", async () => {
   let app = await openMap();
   try {
-    const nodes = await dropFiles(app, ["a.txt", "b.txt", ".hidden", "c.txt"]);
+    const nodes = await dropNewFiles(app, ["a.txt", "b.txt", ".hidden", "c.txt"]);
     await waitFor(() => text(app, "[data-testid=dot-file-notice]"), "no dot-file notice");
     assert.match(await text(app, "[data-testid=dot-file-notice]"), /Dot files are not supported/);
     const byName = (list) => Object.fromEntries(list.map((n) => [n.fileName, [n.posX, n.posY]]));
@@ -136,7 +61,7 @@ test("dropped files become cards 26 units apart, skip dot files and stay after a
     assert.deepEqual(places["c.txt"], [ax + 52, ay + 52]);
 
     app = await restart(app);
-    assert.deepEqual(byName(await listNodes(app)), places);
+    assert.deepEqual(byName(await storedNodes(app)), places);
     const shown = await app.script(
       "return window.__corvantaTest.useNodeStore.getState().nodes.map((n) => [n.fileName, [n.posX, n.posY]])",
     );
@@ -154,23 +79,12 @@ test("a drop reaches a project that was open at launch", async () => {
     app = await restart(app);
     const path = join(app.home, "a.txt");
     writeFileSync(path, "x");
-    await drop(app, [path], 400, 300);
-    await waitFor(async () => (await listNodes(app)).length === 1, "the drop did not reach the page", { tries: 30 });
+    await dropPaths(app, [path], 400, 300);
+    await waitFor(async () => (await storedNodes(app)).length === 1, "the drop did not reach the page", { tries: 30 });
   } finally {
     await app.close();
   }
 });
-
-async function reloadPage(app) {
-  await app.script("location.reload()");
-  await sleep(500);
-  await waitFor(() => app.script("return document.readyState === 'complete'").catch(() => false), "no reload");
-  await waitFor(
-    () => app.script("const t = window.__corvantaTest; return !!t && t.useNodeStore.getState().nodes.length > 0"),
-    "the cards did not load",
-  );
-  await sleep(SETTLE_MS);
-}
 
 const lastAction = (app) => text(app, "[data-testid=status-last-action]");
 
@@ -186,17 +100,17 @@ async function renameFromMenu(app, node, keys) {
 test("renaming from the card's menu: Enter renames once, Escape changes nothing", async () => {
   const app = await openMap();
   try {
-    const [node] = await dropFiles(app, ["a.txt"]);
+    const [node] = await dropNewFiles(app, ["a.txt"]);
     const renames = await countCommands(app, "rename_node");
 
     await renameFromMenu(app, node, "Escape");
     await sleep(500);
     assert.equal(await renames(), 0);
-    assert.equal((await listNodes(app))[0].displayName, "a.txt");
+    assert.equal((await storedNodes(app))[0].displayName, "a.txt");
 
     await renameFromMenu(app, node, "Return");
     await waitFor(async () => (await lastAction(app)) === "Node renamed", "no Node renamed in the status bar");
-    assert.equal((await listNodes(app))[0].displayName, "Renamed card");
+    assert.equal((await storedNodes(app))[0].displayName, "Renamed card");
     await sleep(500);
     assert.equal(await renames(), 1);
   } finally {
@@ -216,7 +130,7 @@ async function confirmButton(app, label) {
 test("removing a card from its menu asks first; Cancel keeps it, Remove deletes it and its relationships", async () => {
   const app = await openMap();
   try {
-    const nodes = await dropFiles(app, ["a.txt", "b.txt"]);
+    const nodes = await dropNewFiles(app, ["a.txt", "b.txt"]);
     const [a, b] = [...nodes].sort((x, y) => x.posX - y.posX);
     await ok(
       app.command("create_relationship", {
@@ -224,7 +138,7 @@ test("removing a card from its menu asks first; Cancel keeps it, Remove deletes 
         controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0,
       }),
     );
-    await reloadPage(app);
+    await reloadMap(app);
     // b lies over a's lower right: point at a's upper left, which nothing covers.
     const pointA = { ...a, posX: a.posX - 80 };
 
@@ -232,28 +146,28 @@ test("removing a card from its menu asks first; Cancel keeps it, Remove deletes 
     await clickTestId(app, "node-menu-remove");
     await confirmButton(app, "Cancel");
     await sleep(500);
-    assert.equal((await listNodes(app)).length, 2);
-    assert.equal((await listRelationships(app)).length, 1);
+    assert.equal((await storedNodes(app)).length, 2);
+    assert.equal((await storedRelationships(app)).length, 1);
 
     await openNodeMenu(app, pointA);
     await clickTestId(app, "node-menu-remove");
     await confirmButton(app, "Remove");
-    await waitFor(async () => (await listNodes(app)).length === 1, "the node was not deleted");
-    assert.deepEqual((await listNodes(app)).map((n) => n.id), [b.id]);
-    assert.deepEqual(await listRelationships(app), []);
+    await waitFor(async () => (await storedNodes(app)).length === 1, "the node was not deleted");
+    assert.deepEqual((await storedNodes(app)).map((n) => n.id), [b.id]);
+    assert.deepEqual(await storedRelationships(app), []);
   } finally {
     await app.close();
   }
 });
 
 const shownViewport = async (app) => {
-  const { zoom, panX, panY } = await viewport(app);
+  const { zoom, panX, panY } = await mapView(app);
   return { zoom, panX, panY };
 };
 
 /** A point of the empty map, as a window point for xdotool. */
 async function mapMiddle(app) {
-  const v = await viewport(app);
+  const v = await mapView(app);
   return { x: Math.round(v.left + v.width / 2), y: Math.round(v.top + v.height / 2) + MENU_BAR };
 }
 
@@ -262,17 +176,17 @@ test("the wheel zooms within 0.1 to 3, and a zoomed and panned view comes back a
   try {
     const middle = await mapMiddle(app);
     const start = await shownViewport(app);
-    await pointer(app, middle, ["click", "--repeat", 80, "--delay", 10, 4]);
+    await pointerAt(app, middle, ["click", "--repeat", 80, "--delay", 10, 4]);
     await waitFor(async () => (await shownViewport(app)).zoom === 3, "the wheel did not zoom in to 3");
-    await pointer(app, middle, ["click", "--repeat", 120, "--delay", 10, 5]);
+    await pointerAt(app, middle, ["click", "--repeat", 120, "--delay", 10, 5]);
     await waitFor(async () => Math.abs((await shownViewport(app)).zoom - 0.1) < 1e-9, "the wheel did not zoom out to 0.1");
-    await pointer(app, middle, ["click", "--repeat", 20, "--delay", 10, 4]);
+    await pointerAt(app, middle, ["click", "--repeat", 20, "--delay", 10, 4]);
     await sleep(SETTLE_MS);
     const zoomed = await shownViewport(app);
     assert.ok(zoomed.zoom > 0.1 && zoomed.zoom < 3, JSON.stringify(zoomed));
 
     // A press on the background pans.
-    await pointer(app, middle, ["mousedown", 1]);
+    await pointerAt(app, middle, ["mousedown", 1]);
     for (let step = 1; step <= 6; step++) {
       await xdotool("mousemove_relative", "--", 20, 10);
       await sleep(60);
@@ -300,9 +214,9 @@ test("the wheel zooms within 0.1 to 3, and a zoomed and panned view comes back a
 test("double clicking a card whose file was deleted opens File Not Found", async () => {
   const app = await openMap();
   try {
-    const [node] = await dropFiles(app, ["gone.txt"]);
+    const [node] = await dropNewFiles(app, ["gone.txt"]);
     rmSync(node.filePath);
-    await pointer(app, await cardPoint(app, node), ["click", "--repeat", 2, "--delay", 80, 1]);
+    await pointerAt(app, await cardPoint(app, node), ["click", "--repeat", 2, "--delay", 80, 1]);
     const dialog = await waitFor(() => text(app, "[data-testid=file-not-found-dialog]"), "no File Not Found dialog");
     assert.match(dialog, /File Not Found/);
     await clickTestId(app, "file-not-found-close");
@@ -312,32 +226,18 @@ test("double clicking a card whose file was deleted opens File Not Found", async
   }
 });
 
-/** Presses at one window point, moves there in steps and releases. */
-async function dragBetween(app, from, to) {
-  await pointer(app, from, ["mousedown", 1]);
-  const id = await app.xwindow();
-  for (let step = 1; step <= 8; step++) {
-    const x = Math.round(from.x + ((to.x - from.x) * step) / 8);
-    const y = Math.round(from.y + ((to.y - from.y) * step) / 8);
-    await xdotool("mousemove", "--window", id, x, y);
-    await sleep(80);
-  }
-  await sleep(200);
-  await xdotool("mouseup", 1);
-}
-
 const position = async (app, id) => {
-  const node = (await listNodes(app)).find((n) => n.id === id);
+  const node = (await storedNodes(app)).find((n) => n.id === id);
   return [node.posX, node.posY];
 };
 
 test("a dragged card is stored where it was dropped, the toolbar's undo puts it back, and it stays after a restart", async () => {
   let app = await openMap();
   try {
-    const [node] = await dropFiles(app, ["a.txt"]);
+    const [node] = await dropNewFiles(app, ["a.txt"]);
     const from = await cardPoint(app, node);
     const moved = async () => {
-      await dragBetween(app, from, { x: from.x + 140, y: from.y + 70 });
+      await dragPointer(app, from, { x: from.x + 140, y: from.y + 70 });
       return waitFor(async () => {
         const [x, y] = await position(app, node.id);
         return x > node.posX + 100 && y > node.posY + 50 && [x, y];
@@ -365,33 +265,33 @@ test("a dragged card is stored where it was dropped, the toolbar's undo puts it 
 test("a relationship drawn from an anchor to a card is stored once and its menu makes it bidirectional", async () => {
   const app = await openMap();
   try {
-    await dropFiles(app, ["a.txt"], 300, 300);
-    const nodes = await dropFiles(app, ["b.txt"], 900, 300);
+    await dropNewFiles(app, ["a.txt"], 300, 300);
+    const nodes = await dropNewFiles(app, ["b.txt"], 900, 300);
     const [a, b] = [...nodes].sort((x, y) => x.posX - y.posX);
     const creates = await countCommands(app, "create_relationship");
 
     // Hovering shows the card's anchors; they answer the pointer after the next frames.
-    await pointer(app, await cardPoint(app, a));
+    await pointerAt(app, await cardPoint(app, a));
     await sleep(SETTLE_MS);
-    await dragBetween(app, await windowPoint(app, a.posX + 212, a.posY + 40), await cardPoint(app, b));
+    await dragPointer(app, await windowPointOfMap(app, a.posX + 212, a.posY + 40), await cardPoint(app, b));
     const [relationship] = await waitFor(async () => {
-      const stored = await listRelationships(app);
+      const stored = await storedRelationships(app);
       return stored.length > 0 && stored;
     }, "no relationship was stored");
     assert.equal(relationship.sourceId, a.id);
     assert.equal(relationship.targetId, b.id);
     assert.equal(relationship.bidirectional, false);
     await sleep(1000);
-    assert.equal((await listRelationships(app)).length, 1);
+    assert.equal((await storedRelationships(app)).length, 1);
     assert.equal(await creates(), 1);
 
     await app.pressKeys("Escape");
     await sleep(SETTLE_MS);
-    const middle = await windowPoint(app, (a.posX + 200 + b.posX) / 2, a.posY + 40);
-    await pointer(app, middle, ["click", 3]);
+    const middle = await windowPointOfMap(app, (a.posX + 200 + b.posX) / 2, a.posY + 40);
+    await pointerAt(app, middle, ["click", 3]);
     await clickTestId(app, "relationship-menu-direction");
-    await waitFor(async () => (await listRelationships(app))[0]?.bidirectional === true, "not made bidirectional");
-    assert.equal((await listRelationships(app)).length, 1);
+    await waitFor(async () => (await storedRelationships(app))[0]?.bidirectional === true, "not made bidirectional");
+    assert.equal((await storedRelationships(app)).length, 1);
   } finally {
     await app.close();
   }
