@@ -405,3 +405,27 @@ export async function shootWindow(id) {
     rmSync(work, { recursive: true, force: true });
   }
 }
+
+/** Where an X window lies on the screen: {X, Y, WIDTH, HEIGHT, ...} as xdotool reports it. */
+export async function windowGeometry(id) {
+  const { stdout } = await xdotool("getwindowgeometry", "--shell", id);
+  return Object.fromEntries(stdout.trim().split("\n").map((line) => line.split("=")).map(([k, v]) => [k, Number(v)]));
+}
+
+/**
+ * Drags from a point of another program's window: presses there, moves a little so that a
+ * drag starts, passes through the points and releases at the last one.
+ */
+export async function dragFromSource(from, points) {
+  await xdotool("mousemove", from.x, from.y);
+  await xdotool("mousedown", 1);
+  for (let step = 1; step <= 4; step++) {
+    await xdotool("mousemove", from.x + step * 4, from.y + step * 4);
+    await sleep(40);
+  }
+  for (const point of points) {
+    await xdotool("mousemove", point.x, point.y);
+    await sleep(150);
+  }
+  await xdotool("mouseup", 1);
+}

@@ -4,30 +4,10 @@ import { execFile, spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { startApp, waitFor, sleep } from "../support/app.js";
+import { dragFromSource, sleep, startApp, waitFor, windowGeometry } from "../support/app.js";
 
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
-
-async function geometry(id) {
-  const { stdout } = await xdotool("getwindowgeometry", "--shell", id);
-  return Object.fromEntries(stdout.trim().split("\n").map((line) => line.split("=")).map(([k, v]) => [k, Number(v)]));
-}
-
-/** Presses on the source, moves the pointer through the points, releases at the last one. */
-async function drag(from, points) {
-  await xdotool("mousemove", from.x, from.y);
-  await xdotool("mousedown", 1);
-  for (let step = 1; step <= 4; step++) {
-    await xdotool("mousemove", from.x + step * 4, from.y + step * 4);
-    await sleep(40);
-  }
-  for (const point of points) {
-    await xdotool("mousemove", point.x, point.y);
-    await sleep(150);
-  }
-  await xdotool("mouseup", 1);
-}
 
 test("dragging files from another program gives hover, drop and cancel events", async () => {
   const app = await startApp();
@@ -42,7 +22,7 @@ test("dragging files from another program gives hover, drop and cancel events", 
     const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^corvanta-drag-source$");
     const sourceWindow = stdout.trim().split("\n").pop();
     await xdotool("windowmove", "--sync", sourceWindow, 40, 60);
-    const from = await geometry(sourceWindow).then((g) => ({ x: g.X + 60, y: g.Y + 60 }));
+    const from = await windowGeometry(sourceWindow).then((g) => ({ x: g.X + 60, y: g.Y + 60 }));
     const target = { x: from.x + 600, y: from.y + 300 };
 
     // The page's own pointer events give the content coordinates of the target point.
@@ -54,7 +34,7 @@ test("dragging files from another program gives hover, drop and cancel events", 
       return moves.length >= 2 && moves.at(-1);
     }, "the page saw no pointer move");
 
-    await drag(from, [{ x: target.x - 20, y: target.y }, { x: target.x - 10, y: target.y }, target]);
+    await dragFromSource(from, [{ x: target.x - 20, y: target.y }, { x: target.x - 10, y: target.y }, target]);
     const events = await waitFor(async () => {
       const seen = await app.recorded();
       return seen.some((e) => e.name === "app://file-drop") && seen;
@@ -72,7 +52,7 @@ test("dragging files from another program gives hover, drop and cancel events", 
 
     // In and out again without dropping: hovers, then one cancel with {}.
     await app.script("window.__recorded.length = 0");
-    await drag(from, [target, { x: target.x + 10, y: target.y }, { x: from.x + 5, y: from.y + 5 }]);
+    await dragFromSource(from, [target, { x: target.x + 10, y: target.y }, { x: from.x + 5, y: from.y + 5 }]);
     const cancelled = await waitFor(async () => {
       const seen = await app.recorded();
       return seen.some((e) => e.name === "app://file-drop-cancelled") && seen;

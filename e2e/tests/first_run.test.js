@@ -4,42 +4,14 @@ import { execFile, spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { startApp, waitFor, sleep } from "../support/app.js";
+import { SETTLE_MS, dragFromSource, ok, sleep, startApp, waitFor, windowGeometry } from "../support/app.js";
 import { decodePng } from "../support/png.js";
 
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
-// Konva redraws on animation frames, which come late under Xvfb.
-const SETTLE_MS = 2000;
 // The card's header and where its icon is drawn, in map units from the card's corner.
 const HEADER_FILL = [0xe0, 0xf2, 0xfe];
 const ICON_BOX = { left: 12, top: 6, right: 30, bottom: 22 };
-
-async function ok(answer) {
-  const reply = await answer;
-  assert.ok("ok" in reply, reply.rejected);
-  return JSON.parse(reply.ok);
-}
-
-async function geometry(id) {
-  const { stdout } = await xdotool("getwindowgeometry", "--shell", id);
-  return Object.fromEntries(stdout.trim().split("\n").map((line) => line.split("=")).map(([k, v]) => [k, Number(v)]));
-}
-
-/** Presses on the source, moves the pointer through the points, releases at the last one. */
-async function drag(from, points) {
-  await xdotool("mousemove", from.x, from.y);
-  await xdotool("mousedown", 1);
-  for (let step = 1; step <= 4; step++) {
-    await xdotool("mousemove", from.x + step * 4, from.y + step * 4);
-    await sleep(40);
-  }
-  for (const point of points) {
-    await xdotool("mousemove", point.x, point.y);
-    await sleep(150);
-  }
-  await xdotool("mouseup", 1);
-}
 
 const mapBox = (app) =>
   app.script(`const map = document.querySelector("[data-testid=map-canvas]");
@@ -89,15 +61,15 @@ test("a first run: empty data folder, a project made through the commands, a dro
     const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^corvanta-drag-source$");
     const sourceWindow = stdout.trim().split("\n").pop();
     await xdotool("windowmove", "--sync", sourceWindow, 40, 60);
-    const from = await geometry(sourceWindow).then((g) => ({ x: g.X + 60, y: g.Y + 60 }));
-    const appWindow = await geometry(await app.xwindow());
+    const from = await windowGeometry(sourceWindow).then((g) => ({ x: g.X + 60, y: g.Y + 60 }));
+    const appWindow = await windowGeometry(await app.xwindow());
     const view = await mapBox(app);
     const menuBar = appWindow.HEIGHT - view.pageHeight;
     const target = {
       x: Math.round(appWindow.X + view.left + view.width / 2),
       y: Math.round(appWindow.Y + menuBar + view.top + view.height / 2),
     };
-    await drag(from, [{ x: target.x - 20, y: target.y }, { x: target.x - 10, y: target.y }, target]);
+    await dragFromSource(from, [{ x: target.x - 20, y: target.y }, { x: target.x - 10, y: target.y }, target]);
 
     const [node] = await waitFor(async () => {
       const stored = await ok(app.command("list_nodes", { projectId: project.id }));
