@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Benchmarks the map's frame times in the built application under Xvfb with a window
 # manager and a D-Bus session, driven through WebKitWebDriver: panning 20,000 cards
-# against 100, the first draw of 5,000 cards, dragging a card among 5,000. One line per
-# case with the figure, the reference and PASS or OVER. Takes a few minutes.
+# against 100, dragging a card among 5,000 against 100, the first draw of 5,000 cards,
+# and the frames while 20,000 cards are refreshed when the window regains the focus.
+# Three rounds back to back; then one line per case with the median of the rounds, the
+# ratio to the 100-card map and PASS or OVER. Takes a quarter of an hour or more.
 # Uses build/src/shell/corvanta unless CORVANTA_APP names another binary; BENCH_CASES
-# (pan,drag,draw) picks cases, the 100-card reference always runs.
+# (pan,drag,draw,focus) picks cases, the 100-card reference always runs; BENCH_PROFILE=1
+# also prints where each gesture's frames spend their time.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

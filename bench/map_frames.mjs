@@ -1,5 +1,7 @@
 // Frame times of the map in the real application as projects grow. Run through
-// bench/map-frames.sh (Xvfb, window manager, D-Bus); one line per case.
+// bench/map-frames.sh (Xvfb, window manager, D-Bus). One application holds every map;
+// each round shows each map in turn (a page reload) and measures its cases, so both sides
+// of a ratio are measured minutes apart at most, under much the same load.
 //
 // Each map is a jittered grid of cards, ten columns by ten rows per screen, so that every
 // map shows about 100 cards at the stored viewport wherever it is; the bigger maps extend
@@ -14,11 +16,12 @@
 // frame after idle also comes 1.3-1.9 s late there, so the loop runs a while first.
 
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
 const ZOOM = 0.7;
+const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
 const WARM_UP_MS = 2500;
 
 let seed = 12345;
@@ -98,8 +101,9 @@ async function buildMap(app, files, cols, rows, stepX, stepY) {
       pairs.push([created[r * cols + c].id, created[tr * cols + tc].id]);
     }
   }
-  // Many creations in one page call: one driver round trip each would take minutes.
-  for (let i = 0; i < pairs.length; i += 2000) {
+  // Many creations in one page call: one driver round trip each would take minutes. The
+  // batches stay small enough to finish within the driver's script timeout on a busy machine.
+  for (let i = 0; i < pairs.length; i += 500) {
     const failed = await app.session.executeAsyncScript(
       `const [projectId, pairs, done] = arguments;
        const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
@@ -107,35 +111,65 @@ async function buildMap(app, files, cols, rows, stepX, stepY) {
        Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type: "",
          bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
          .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
-      [project.id, pairs.slice(i, i + 2000)],
+      [project.id, pairs.slice(i, i + 500)],
     );
     if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
   }
-  // Saving the viewport also makes this the most recently updated project, the one the
-  // page opens on start.
-  ok(
-    await app.command("update_project_viewport", {
-      payload: { id: project.id, zoom: ZOOM, panX: 0, panY: 0, gridVisible: true },
-    }),
-  );
-  return { project, created, c0, r0 };
+  return { project, created };
 }
 
-/** Starts a fresh app with a map of cols x rows cards open and drawn. */
-async function openMap(files, cols, rows, layout) {
-  const app = await startApp();
-  const map = await buildMap(app, files, cols, rows, layout.stepX, layout.stepY);
+/**
+ * Makes the map the one the page opens (the most recently updated project), reloads the
+ * page and waits until its cards are drawn.
+ */
+async function showMap(app, map) {
+  ok(
+    await app.command("update_project_viewport", {
+      payload: { id: map.project.id, zoom: ZOOM, panX: 0, panY: 0, gridVisible: true },
+    }),
+  );
   await reloadPage(app);
-  await waitFor(async () => (await drawnCounts(app))?.cards > 0, "no cards drawn", { tries: 600 });
+  await waitFor(
+    async () =>
+      (await drawnCounts(app))?.cards > 0 &&
+      (await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length")) === map.created.length,
+    `the map of ${map.created.length} cards was not drawn`,
+    { tries: 600 },
+  );
   await sleep(1000);
-  return { app, map };
 }
+
+// BENCH_PROFILE=1 adds where each frame's time goes: the page's own work on each event
+// (handlers, store, React's render and commit, up to the microtasks after it), the time of
+// each layer's scene and hit draws, and how many scene-graph nodes React changed.
+const PROFILE = process.env.BENCH_PROFILE === "1";
+
+/** In the page: wraps the layer draws and React's attribute changes once, counting them. */
+const PROFILER = `if (!window.__profile) {
+  const profile = (window.__profile = { draws: {}, changes: 0 });
+  const layer = window.Konva.Layer.prototype;
+  for (const kind of ["drawScene", "drawHit"]) {
+    const draw = layer[kind];
+    layer[kind] = function (...args) {
+      const started = performance.now();
+      try { return draw.apply(this, args); } finally {
+        const key = (this.name() || "unnamed") + (kind === "drawHit" ? " hit" : "");
+        const entry = (profile.draws[key] ??= { ms: 0, count: 0 });
+        entry.ms += performance.now() - started;
+        entry.count++;
+      }
+    };
+  }
+  const setAttrs = window.Konva.Node.prototype.setAttrs;
+  window.Konva.Node.prototype.setAttrs = function (...args) { profile.changes++; return setAttrs.apply(this, args); };
+}`;
 
 /**
  * Plays the events one an animation frame, as browsers deliver pointer moves aligned to
  * frames, after a warm-up; answers the intervals between the frames of the gesture.
  */
 async function playGesture(app, events) {
+  if (PROFILE) await app.script(PROFILER);
   await app.script(
     `const [events, warmUpMs] = arguments;
      const gesture = (window.__gesture = { fired: 0 });
@@ -146,6 +180,10 @@ async function playGesture(app, events) {
          buttons: type === "mouseup" ? 0 : 1 };
        content.dispatchEvent(type === "wheel" ? new WheelEvent("wheel", { ...init, buttons: 0, deltaY }) : new MouseEvent(type, init));
      };
+     const profile = window.__profile;
+     const work = [];
+     const snapshot = () => profile && JSON.stringify(profile);
+     let before = null;
      const started = performance.now();
      const times = [];
      const looks = new Set();
@@ -156,12 +194,16 @@ async function playGesture(app, events) {
        const stage = window.Konva.stages[0];
        const dragged = [...window.Konva.DD._dragElements.values()].map(({ node }) => node.x());
        looks.add([stage.x(), stage.scaleX(), window.Konva.isDragging(), ...dragged].join(" "));
+       if (profile && before) work.push({ before, after: snapshot() });
        if (next < events.length) {
          gesture.fired = next + 1;
+         before = snapshot();
+         const firedAt = performance.now();
          fire(events[next++]);
+         if (profile) Promise.resolve().then(() => (work[work.length] = { handled: performance.now() - firedAt }));
          return requestAnimationFrame(tick);
        }
-       done({ intervals: times.slice(1).map((t, i) => t - times[i]), looks: looks.size });
+       done({ intervals: times.slice(1).map((t, i) => t - times[i]), looks: looks.size, work });
      };
      requestAnimationFrame(tick);`,
     events,
@@ -182,10 +224,33 @@ async function playGesture(app, events) {
     if (Date.now() - started > 120000) throw new Error(`the gesture stalled after ${gesture.fired} of ${events.length} events`);
     await sleep(250);
   }
-  const { intervals, looks } = gesture.result;
+  const { intervals, looks, work } = gesture.result;
   // The stage's transform, the drag state or the dragged card must have changed on the way.
   if (looks < 3) throw new Error("the gesture changed nothing on the map");
-  return stats(intervals);
+  return { ...stats(intervals), profile: PROFILE ? frameProfile(work) : null };
+}
+
+/** Per frame of the gesture: the median handling time, and draws and changes on average. */
+function frameProfile(work) {
+  const handled = work.filter((w) => "handled" in w).map((w) => w.handled);
+  const frames = work.filter((w) => "before" in w).map((w) => ({ before: JSON.parse(w.before), after: JSON.parse(w.after) }));
+  const draws = {};
+  let changes = 0;
+  for (const { before, after } of frames) {
+    changes += after.changes - before.changes;
+    for (const [key, entry] of Object.entries(after.draws)) {
+      const was = before.draws[key] ?? { ms: 0, count: 0 };
+      const sum = (draws[key] ??= { ms: 0, count: 0 });
+      sum.ms += entry.ms - was.ms;
+      sum.count += entry.count - was.count;
+    }
+  }
+  const n = Math.max(1, frames.length);
+  const layers = Object.entries(draws)
+    .filter(([, d]) => d.count > 0)
+    .map(([key, d]) => `${key} ${(d.ms / n).toFixed(1)} ms x${(d.count / n).toFixed(2)}`)
+    .join(", ");
+  return `handling median ${stats(handled).median?.toFixed(1) ?? "-"} ms; per frame: ${layers || "no draws"}; ${(changes / n).toFixed(1)} node changes`;
 }
 
 /** Presses at the point, moves right then back to it, one step a frame, and releases. */
@@ -310,13 +375,72 @@ async function firstDraw(app) {
   throw new Error("the watcher never reached the page before the cards were drawn");
 }
 
+/**
+ * The window regains the focus while the map shows: the page may refresh every node's
+ * "missing" flag then. One of the map's files is gone from disk, so a refresh has flags
+ * to change. Frames are taken from one second before the focus until one second after
+ * the node list last changed (or five seconds without a change); answers their worst and
+ * median intervals and when the list changed, if it did.
+ */
+async function refocus(app) {
+  await app.script(
+    `const [warmUpMs] = arguments;
+     const store = window.__corvantaTest.useNodeStore;
+     const watch = (window.__refocus = {});
+     let changedAt = null;
+     const unsubscribe = store.subscribe(() => (changedAt = performance.now()));
+     const started = performance.now();
+     let focusAt = null;
+     const times = [];
+     const tick = (now) => {
+       if (now - started < warmUpMs) return requestAnimationFrame(tick);
+       times.push(now);
+       if (focusAt === null && now - times[0] >= 1000) {
+         focusAt = performance.now();
+         window.dispatchEvent(new FocusEvent("focus"));
+       }
+       const quiet = changedAt === null ? focusAt !== null && now - focusAt > 5000 : now - changedAt > 1000;
+       if (!quiet) return requestAnimationFrame(tick);
+       unsubscribe();
+       const intervals = times.slice(1).map((t, i) => t - times[i]);
+       watch.result = {
+         intervals,
+         changedAfter: changedAt === null ? null : changedAt - focusAt,
+         missing: store.getState().nodes.filter((node) => node.missing).length,
+       };
+     };
+     requestAnimationFrame(tick);`,
+    WARM_UP_MS,
+  );
+  const result = await waitFor(
+    () => app.script("return window.__refocus.result ? JSON.stringify(window.__refocus.result) : null").catch(() => null),
+    "the focus case did not finish",
+    { tries: 600, pauseMs: 100 },
+  );
+  const { intervals, changedAfter, missing } = JSON.parse(result);
+  return { ...stats(intervals), worst: Math.max(...intervals), changedAfter, missing };
+}
+
 function line(name, figure, reference, pass, extra = "") {
-  console.log(`${name.padEnd(58)} ${figure.padEnd(26)} ${reference.padEnd(30)} ${pass ? "PASS" : "OVER"}${extra}`);
+  console.log(`${name.padEnd(44)} ${figure.padEnd(34)} ${reference.padEnd(34)} ${pass ? "PASS" : "OVER"}${extra}`);
 }
 const ms = (value) => `${value.toFixed(1)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ROUNDS = 3;
 
-// BENCH_CASES=pan,drag,draw runs only the named cases (the 100-card reference always runs).
-const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw").split(","));
+// BENCH_CASES=pan,drag,draw,focus runs only the named cases (the 100-card reference always runs).
+const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw,focus").split(","));
+
+/**
+ * Both sides of a ratio in each round, then the medians of the rounds: a busy machine
+ * slows the rounds unevenly, and each ratio compares figures taken minutes apart at most.
+ */
+function ratioLine(name, target, small, big) {
+  const a = median(small);
+  const b = median(big);
+  const each = small.map((s, i) => (big[i] / s).toFixed(2)).join(", ");
+  line(name, `median ${ms(b)} vs ${ms(a)}: ${(b / a).toFixed(2)}x`, `<= ${target}x (100 cards)`, b <= target * a, `  [rounds: ${each}]`);
+}
 
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "corvanta-map-bench-"));
@@ -326,81 +450,95 @@ async function main() {
     writeFileSync(file, `card ${i}\n`);
     files.push(file);
   }
-  const apps = [];
-  const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
+  const app = await startApp();
   try {
-    // One screen at the stored zoom, measured on a first app, sets the grid step.
-    const small = await openMap(files, 10, 10, { stepX: 214, stepY: 129 });
-    apps.push(small.app);
-    const box = await canvasBox(small.app);
-    const layout = { stepX: box.width / box.zoom / 10, stepY: box.height / box.zoom / 10 };
-    await small.app.close();
-    apps.pop();
+    // The empty map's size at the stored zoom sets the grid step: one screen holds ten by ten cells.
+    const box = await waitFor(async () => {
+      const b = await canvasBox(app);
+      return b && b.width > 1 && b.height > 1 && b;
+    }, "no map canvas");
+    const layout = { stepX: box.width / ZOOM / 10, stepY: box.height / ZOOM / 10 };
+    const ref = await buildMap(app, files, 10, 10, layout.stepX, layout.stepY);
+    const big = cases.has("pan") || cases.has("focus") ? await buildMap(app, files, 142, 141, layout.stepX, layout.stepY) : null;
+    const mid = cases.has("drag") || cases.has("draw") ? await buildMap(app, files, 71, 71, layout.stepX, layout.stepY) : null;
+    console.log(`# canvas ${box.width}x${box.height} px at zoom ${ZOOM}; ${ROUNDS} rounds, each case on every map in turn`);
 
-    // Each case prints as soon as it is measured, so a run stopped later still tells something.
-    const ref = await openMap(files, 10, 10, layout);
-    apps.push(ref.app);
-    const refGestures = await panAndZoom(ref.app);
-    console.log(`# reference: 100 cards (${shown(refGestures)}); canvas ${box.width}x${box.height} px at zoom ${ZOOM}`);
-    console.log(
-      `# 100 cards: pan median ${ms(refGestures.pan.median)} p95 ${ms(refGestures.pan.p95)};` +
-        ` zoom median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
-    );
-    const refDrag = await dragCard(ref.app);
-    console.log(`# 100 cards: card drag median ${ms(refDrag.median)} p95 ${ms(refDrag.p95)}`);
-    await ref.app.close();
-    apps.pop();
+    const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
+    const report = (name, g) => {
+      console.log(`#   ${name}: median ${ms(g.median)} p95 ${ms(g.p95)} (${g.frames} frames)`);
+      if (g.profile) console.log(`#     ${g.profile}`);
+    };
+    const figures = { refPan: [], bigPan: [], refZoom: [], bigZoom: [], refDrag: [], midDrag: [], draws: [], focus: [] };
+    for (let round = 1; round <= ROUNDS; round++) {
+      console.log(`# round ${round}, load ${loadAverage()}`);
+      await showMap(app, ref);
+      const refGestures = await panAndZoom(app);
+      report(`pan, ${ref.created.length} cards (${shown(refGestures)})`, refGestures.pan);
+      report(`zoom, ${ref.created.length} cards`, refGestures.zoom);
+      figures.refPan.push(refGestures.pan.median);
+      figures.refZoom.push(refGestures.zoom.median);
+      if (cases.has("drag")) {
+        const drag = await dragCard(app);
+        report(`drag, ${ref.created.length} cards`, drag);
+        figures.refDrag.push(drag.median);
+      }
+      if (cases.has("pan")) {
+        await showMap(app, big);
+        const bigGestures = await panAndZoom(app);
+        report(`pan, ${big.created.length} cards (${shown(bigGestures)})`, bigGestures.pan);
+        report(`zoom, ${big.created.length} cards`, bigGestures.zoom);
+        figures.bigPan.push(bigGestures.pan.median);
+        figures.bigZoom.push(bigGestures.zoom.median);
+      }
+      if (cases.has("drag") || cases.has("draw")) await showMap(app, mid);
+      if (cases.has("drag")) {
+        const drag = await dragCard(app);
+        report(`drag one card among ${mid.created.length}`, drag);
+        figures.midDrag.push(drag.median);
+      }
+      if (cases.has("draw")) {
+        const draw = await firstDraw(app);
+        console.log(`#   first full draw, ${mid.created.length} cards: ${ms(draw.drawn)} (rendered ${ms(draw.rendered)})`);
+        figures.draws.push(draw.drawn);
+      }
+      if (cases.has("focus")) {
+        await showMap(app, big);
+        rmSync(files[0]);
+        try {
+          const focus = await refocus(app);
+          const change =
+            focus.changedAfter === null ? "the node list did not change" : `the node list changed ${ms(focus.changedAfter)} after it, ${focus.missing} missing`;
+          console.log(
+            `#   focus regained, ${big.created.length} cards: worst frame ${ms(focus.worst)}, median ${ms(focus.median)} (${focus.frames} frames); ${change}`,
+          );
+          figures.focus.push(focus);
+        } finally {
+          writeFileSync(files[0], "card 0\n");
+        }
+      }
+    }
 
+    console.log(`# medians of ${ROUNDS} rounds, load ${loadAverage()}`);
     if (cases.has("pan")) {
-      const big = await openMap(files, 142, 141, layout);
-      apps.push(big.app);
-      const bigGestures = await panAndZoom(big.app);
-      const panTarget = 2 * refGestures.pan.median;
-      line(
-        `pan, ${big.map.created.length} cards (${shown(bigGestures)})`,
-        `median ${ms(bigGestures.pan.median)} p95 ${ms(bigGestures.pan.p95)}`,
-        `<= 2 x ${ms(refGestures.pan.median)} (100 cards)`,
-        bigGestures.pan.median <= panTarget,
-        `  [100 cards: p95 ${ms(refGestures.pan.p95)}; frames ${bigGestures.pan.frames}/${refGestures.pan.frames}]`,
-      );
-      console.log(
-        `# zoom (no target): ${big.map.created.length} cards median ${ms(bigGestures.zoom.median)} p95 ${ms(bigGestures.zoom.p95)};` +
-          ` 100 cards median ${ms(refGestures.zoom.median)} p95 ${ms(refGestures.zoom.p95)}`,
-      );
-      await big.app.close();
-      apps.pop();
+      ratioLine(`pan, ${big.created.length} cards`, 1.5, figures.refPan, figures.bigPan);
+      console.log(`# zoom (no target): ${big.created.length} cards median ${ms(median(figures.bigZoom))}; 100 cards ${ms(median(figures.refZoom))}`);
     }
-    if (!cases.has("drag") && !cases.has("draw")) return;
-
-    const mid = await openMap(files, 71, 71, layout);
-    apps.push(mid.app);
-    if (cases.has("drag")) {
-      const midDrag = await dragCard(mid.app);
-      // "At the 100-card level": within a quarter of the small map's median.
-      line(
-        `drag one card among ${mid.map.created.length}`,
-        `median ${ms(midDrag.median)} p95 ${ms(midDrag.p95)}`,
-        `<= 1.25 x ${ms(refDrag.median)} (100 cards)`,
-        midDrag.median <= 1.25 * refDrag.median,
-        `  [100 cards: p95 ${ms(refDrag.p95)}]`,
-      );
-    }
+    if (cases.has("drag")) ratioLine(`drag one card among ${mid.created.length}`, 1.25, figures.refDrag, figures.midDrag);
     if (cases.has("draw")) {
-      const draws = [];
-      for (let i = 0; i < 3; i++) draws.push(await firstDraw(mid.app));
-      const best = draws.reduce((a, b) => (b.drawn < a.drawn ? b : a));
-      line(
-        `first full draw, ${mid.map.created.length} cards and arrows`,
-        `${ms(best.drawn)} (best of ${draws.length})`,
-        "< 1000 ms from navigation start",
-        best.drawn < 1000,
-        `  [all: ${draws.map((d) => `${ms(d.drawn)} (rendered ${ms(d.rendered)})`).join(", ")}]`,
+      const best = Math.min(...figures.draws);
+      line(`first full draw, ${mid.created.length} cards`, `${ms(best)} (best of ${figures.draws.length})`, "< 1000 ms from navigation start", best < 1000);
+    }
+    if (cases.has("focus")) {
+      const worst = median(figures.focus.map((f) => f.worst));
+      const typical = median(figures.focus.map((f) => f.median));
+      const changed = figures.focus.filter((f) => f.changedAfter !== null).length;
+      console.log(
+        `focus regained, ${big.created.length} cards (no target): worst frame ${ms(worst)}, median frame ${ms(typical)};` +
+          ` the node list changed in ${changed} of ${figures.focus.length} rounds`,
       );
     }
-    await mid.app.close();
-    apps.pop();
   } finally {
-    for (const app of apps) await app.close().catch(() => undefined);
+    await app.close().catch(() => undefined);
     rmSync(work, { recursive: true, force: true });
   }
 }

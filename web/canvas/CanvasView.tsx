@@ -10,7 +10,7 @@ import type { FileNode, Id, Relationship, RelationshipChanges } from "../app/typ
 import { CanvasContextMenu, type CanvasMenu, type NodeMenuActions, type RelationshipMenuActions } from "./CanvasContextMenu";
 import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
-import { CARD_DRAG_LAYER } from "./cardDragLayer";
+import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER, splitArrows } from "./cardDragLayer";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasTypes";
 import { WHEEL_STEP } from "./constants";
 import { cullBounds, sameBounds, snapBounds, type Bounds } from "./culling";
@@ -19,6 +19,7 @@ import { createGeometryThrottle, type GeometryThrottle } from "./geometryThrottl
 import { canvasColours } from "./grid";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
+import { followNodes, type IndexedNodes } from "./nodeIndex";
 import { labelPickerPosition } from "./overlayPlacement";
 import { pickerLabels } from "./relationshipLabels";
 import { RelationshipHandles } from "./RelationshipHandles";
@@ -99,7 +100,26 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     },
   });
 
-  const nodesById = useMemo(() => new Map(nodes.map((node) => [node.id, node])), [nodes]);
+  // The card being dragged, if any: its arrows are drawn apart from the others meanwhile.
+  const [movingId, setMovingId] = useState<Id | null>(null);
+  const indexed = useRef<IndexedNodes<FileNode> | null>(null);
+  const index = useMemo(() => (indexed.current = followNodes(indexed.current, nodes, movingId)), [nodes, movingId]);
+  const nodesById = index.all;
+
+  const onDragNodeStart = useCallback(
+    (node: FileNode) => {
+      setMovingId(node.id);
+      latest.current.onDragNodeStart?.(node);
+    },
+    [latest],
+  );
+  const onDragNodeEnd = useCallback(
+    (node: FileNode, position: Point) => {
+      latest.current.onDragNodeEnd?.(node, position);
+      setMovingId(null);
+    },
+    [latest],
+  );
 
   // ----- relationship geometry while its handle is dragged -----
 
@@ -118,6 +138,9 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     if (!liveGeometry) return relationships;
     return relationships.map((r) => (r.id === liveGeometry.id ? { ...r, ...liveGeometry.changes } : r));
   }, [relationships, liveGeometry]);
+  // While a card is dragged the other arrows keep their list and their nodes, so they are
+  // not placed or drawn again on every move.
+  const arrows = useMemo(() => splitArrows(shownRelationships, movingId), [shownRelationships, movingId]);
 
   const onHandleUpdate = useCallback(
     (id: Id, changes: { controlX: number; controlY: number }, final: boolean) => {
@@ -395,9 +418,9 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             bounds={bounds}
             onSelect={props.onSelectNodes}
             onOpen={props.onOpenNode}
-            onDragStart={props.onDragNodeStart}
+            onDragStart={onDragNodeStart}
             onDragMove={props.onDragNodeMove}
-            onDragEnd={props.onDragNodeEnd}
+            onDragEnd={onDragNodeEnd}
             onContextMenu={onNodeContextMenu}
             onAnchorDragStart={drawing.start}
             onAnchorDragMove={drawing.move}
@@ -410,8 +433,8 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
         <Layer name="privilege-shields" listening={false} visible={capture ? capture.showPrivilege : true} />
         <Layer name="arrows" listening={listening}>
           <RelationshipsLayer
-            relationships={shownRelationships}
-            nodesById={nodesById}
+            relationships={arrows.resting}
+            nodesById={index.others}
             selectedId={selectedRelationshipId}
             highlightIds={props.highlightNodeIds}
             highlightRelationshipIds={props.highlightRelationshipIds}
@@ -429,6 +452,25 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
               end={temporaryEnd}
               bidirectional={bidirectional}
               thickness={arrowThickness}
+            />
+          ) : null}
+        </Layer>
+        {/* The dragged card's arrows, above the others until the drag ends. */}
+        <Layer name={ARROW_DRAG_LAYER} listening={listening}>
+          {arrows.moving.length > 0 ? (
+            <RelationshipsLayer
+              relationships={arrows.moving}
+              nodesById={nodesById}
+              selectedId={selectedRelationshipId}
+              highlightIds={props.highlightNodeIds}
+              highlightRelationshipIds={props.highlightRelationshipIds}
+              showLabels={capture ? capture.showLabels : true}
+              arrowThickness={arrowThickness}
+              arrowLabelFontSize={arrowLabelFontSize}
+              bounds={bounds}
+              onSelect={onRelationshipSelect}
+              onContextMenu={onRelationshipContextMenu}
+              onRequestLabel={onRequestLabel}
             />
           ) : null}
         </Layer>

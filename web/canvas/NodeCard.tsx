@@ -2,9 +2,10 @@
 
 import type Konva from "konva";
 import { memo } from "react";
-import { Group, Label, Rect, Tag, Text } from "react-konva";
+import { Label, Rect, Tag, Text } from "react-konva";
 import type { FileNode } from "../app/types";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
+import { CardGroup } from "./cardGroup";
 import { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";
 import { liftCard, settleCard } from "./cardDragLayer";
 import { cardStyle } from "./cardStyle";
@@ -53,7 +54,7 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
   const own = (event: Konva.KonvaEventObject<unknown>) => event.target === event.currentTarget;
 
   return (
-    <Group
+    <CardGroup
       x={node.posX}
       y={node.posY}
       opacity={dimmed ? 0.35 : 1}
@@ -213,6 +214,6 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
         </Label>
       ) : null}
       {showHover || anchorDragSource ? <CardAnchors node={node} handlers={handlers} /> : null}
-    </Group>
+    </CardGroup>
   );
 });

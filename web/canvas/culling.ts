@@ -81,3 +81,45 @@ export function boxVisible(box: Bounds, bounds: Bounds): boolean {
 export function isArrowVisible(path: ArrowPath, bounds: Bounds): boolean {
   return boxVisible(arrowBox(path), bounds);
 }
+
+/** A 2-D affine transform as canvases hold it: (x, y) goes to (a x + c y + e, b x + d y + f). */
+export interface Affine {
+  a: number;
+  b: number;
+  c: number;
+  d: number;
+  e: number;
+  f: number;
+}
+
+/** The transform that applies `inner` first and then `outer`. */
+export function combine(outer: Affine, inner: Affine): Affine {
+  return {
+    a: outer.a * inner.a + outer.c * inner.b,
+    b: outer.b * inner.a + outer.d * inner.b,
+    c: outer.a * inner.c + outer.c * inner.d,
+    d: outer.b * inner.c + outer.d * inner.d,
+    e: outer.a * inner.e + outer.c * inner.f + outer.e,
+    f: outer.b * inner.e + outer.d * inner.f + outer.f,
+  };
+}
+
+/** Whether the box, placed by the transform, reaches into a canvas of the given size in pixels. */
+export function reachesCanvas(box: Bounds, transform: Affine, width: number, height: number): boolean {
+  const { a, b, c, d, e, f } = transform;
+  let left = Infinity;
+  let right = -Infinity;
+  let top = Infinity;
+  let bottom = -Infinity;
+  for (const x of [box.left, box.right]) {
+    for (const y of [box.top, box.bottom]) {
+      const px = a * x + c * y + e;
+      const py = b * x + d * y + f;
+      left = Math.min(left, px);
+      right = Math.max(right, px);
+      top = Math.min(top, py);
+      bottom = Math.max(bottom, py);
+    }
+  }
+  return right >= 0 && left <= width && bottom >= 0 && top <= height;
+}
