@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { readFileSync, existsSync, statSync } from "node:fs";
 import { createHash } from "node:crypto";
 import { join } from "node:path";
-import { startApp } from "../support/app.js";
+import { startApp, waitFor } from "../support/app.js";
 
 test("the page's scheme serves no path holding a NUL", async () => {
   const app = await startApp();
@@ -94,6 +94,46 @@ test("the bytes channel streams a large body to its file and refuses a NUL in it
     assert.equal(nulStatus, 400);
     assert.equal(nulText, "invalid path in the query");
     assert.equal(existsSync(smuggled), false);
+  } finally {
+    await app.close();
+  }
+});
+
+test("the page writes a large file in chunks and a chunk out of place empties it", async () => {
+  const app = await startApp();
+  try {
+    await waitFor(() => app.script("return !!window.__corvantaTest"), "no test hooks");
+    const target = join(app.home, "Downloads", "chunked.bin");
+    // Three chunks, the last a short one.
+    const size = 2 * 8 * 1024 * 1024 + 5;
+    const [outcome, digest] = await app.session.executeAsyncScript(
+      `const [path, size, done] = arguments;
+       const bytes = new Uint8Array(size);
+       for (let i = 0; i < size; i++) bytes[i] = (i * 7 + (i >> 16)) & 0xff;
+       crypto.subtle.digest("SHA-256", bytes).then(async (digest) => {
+         const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
+         const outcome = await window.__corvantaTest.writeFileBytes(path, bytes).then(() => "written", String);
+         done([outcome, hex]);
+       }).catch((e) => done([String(e), ""]));`,
+      [target, size],
+    );
+    assert.equal(outcome, "written");
+    assert.equal(statSync(target).size, size);
+    assert.equal(createHash("sha256").update(readFileSync(target)).digest("hex"), digest);
+
+    const chunk = (offset, text) =>
+      app.session.executeAsyncScript(
+        `const [query, text, done] = arguments;
+         fetch("/__bridge/write_file?" + query, { method: "POST", body: new TextEncoder().encode(text) })
+           .then(async (r) => done([r.status, await r.text()]), (e) => done(String(e)));`,
+        [`path=${encodeURIComponent(target)}&offset=${offset}`, text],
+      );
+    assert.deepEqual(await chunk(0, "abcd"), [200, ""]);
+    assert.deepEqual(await chunk(4, "ef"), [200, ""]);
+    assert.deepEqual(await chunk(4, "ef"), [403, `Failed to write ${target}: the chunk starts at byte 4 but the file holds 6 bytes`]);
+    assert.equal(statSync(target).size, 0);
+    assert.deepEqual(await chunk("-1", "x"), [400, "invalid offset in the query"]);
+    assert.deepEqual(await app.command("list_projects"), { ok: "[]" });
   } finally {
     await app.close();
   }

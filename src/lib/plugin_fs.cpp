@@ -199,25 +199,49 @@ Result<Json> next_line(const Json& args, OpenFiles& files) {
 }
 
 std::string too_large(const std::string& path, uint64_t limit) {
-  return "Failed to write " + path + ": the body is larger than the limit of " + std::to_string(limit) + " bytes";
+  return "Failed to write " + path + ": the file would be larger than the limit of " + std::to_string(limit) + " bytes";
 }
 
 }  // namespace
 
-Status write_file_stream(const std::string& path, int64_t declared_length, const ReadChunk& read, uint64_t limit) {
-  if (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) return fail(too_large(path, limit));
-  const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+Status write_file_stream(const std::string& path, uint64_t offset, int64_t declared_length, const ReadChunk& read,
+                         uint64_t limit) {
+  const bool first = offset == 0;
+  if (first && declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) {
+    return fail(too_large(path, limit));
+  }
+  // A later chunk never creates the file: a missing file means the first chunk was lost.
+  const int fd = ::open(path.c_str(), (first ? O_CREAT | O_TRUNC : O_APPEND) | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) return failed("write", path, errno);
-  std::vector<char> buffer(1 << 20);
-  uint64_t total = 0;
   Status status;
+  if (!first) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+      status = failed("write", path, errno);
+    } else if (static_cast<uint64_t>(info.st_size) != offset) {
+      status = fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
+                    " but the file holds " + std::to_string(info.st_size) + " bytes");
+    } else if (offset > limit ||
+               (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit - offset)) {
+      status = fail(too_large(path, limit));
+    }
+  }
+  std::vector<char> buffer(1 << 20);
+  uint64_t total = offset;
   while (status.ok()) {
     Result<size_t> n = read(buffer.data(), buffer.size());
     if (!n) {
       status = fail("Failed to write " + path + ": " + n.error());
       break;
     }
-    if (*n == 0) break;
+    if (*n == 0) {
+      // A body that ends short of its declared length was cut off: the file is not whole.
+      if (declared_length >= 0 && total - offset != static_cast<uint64_t>(declared_length)) {
+        status = fail("Failed to write " + path + ": the body ended after " + std::to_string(total - offset) +
+                      " of " + std::to_string(declared_length) + " bytes");
+      }
+      break;
+    }
     total += *n;
     if (total > limit) {
       status = fail(too_large(path, limit));

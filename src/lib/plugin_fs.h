@@ -36,16 +36,20 @@ class OpenFiles {
 // Answers the operation's JSON result or an error text starting "Failed to ...".
 Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files);
 
-// The largest body that write_file takes: 2 GiB, the largest file the page can hold.
+// The largest file that write_file makes: 2 GiB, the largest file the page can hold.
 inline constexpr uint64_t kMaxWriteFileBytes = uint64_t{2} << 30;
 
 // Fills the buffer with the next bytes of a body and answers how many; 0 at its end.
 using ReadChunk = std::function<Result<size_t>(char* buffer, size_t capacity)>;
 
-// Streams a body into a file, creating or truncating it, one chunk in memory at a time.
-// Refuses more than `limit` bytes: a declared length (negative when unknown) before the file
-// is touched, an undeclared body as soon as it passes the limit. A body that fails part way
-// leaves the file empty, never a part of it that could pass for the whole.
-Status write_file_stream(const std::string& path, int64_t declared_length, const ReadChunk& read, uint64_t limit);
+// Streams one chunk of a file's bytes into it, one buffer in memory at a time. Offset 0
+// creates or truncates the file; a later offset appends and must equal the file's size, so
+// a lost or reordered chunk is refused instead of leaving a gap or a doubled part.
+// Refuses a file larger than `limit`: a first chunk whose declared length (negative when
+// unknown) passes it before the file is touched, any other as soon as the bytes pass it.
+// A body that ends short of its declared length fails. A chunk that fails after the file
+// is touched leaves it empty, never a part of it that could pass for the whole.
+Status write_file_stream(const std::string& path, uint64_t offset, int64_t declared_length, const ReadChunk& read,
+                         uint64_t limit);
 
 }  // namespace corvanta

@@ -54,6 +54,7 @@ struct BodyWrite {
   WebKitURISchemeRequest* request;
   GInputStream* body;  // null for an empty body
   std::string path;
+  uint64_t offset;
   int64_t declared_length;  // negative when the request declares none
   Status written;
 };
@@ -75,7 +76,7 @@ void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
     g_clear_error(&error);
     return fail(message);
   };
-  job->written = write_file_stream(job->path, job->declared_length, read, kMaxWriteFileBytes);
+  job->written = write_file_stream(job->path, job->offset, job->declared_length, read, kMaxWriteFileBytes);
   g_task_return_boolean(task, TRUE);
 }
 
@@ -91,11 +92,12 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
   delete job;
 }
 
-// The page's exports can be as large as a file it holds: the body streams to the file on a
-// worker thread, so the main thread never holds it whole nor waits for the disk.
-void write_body_to_file(WebKitURISchemeRequest* request, std::string path) {
+// The page's exports can be as large as a file it holds. The engine hands a request's body
+// over whole, so the page sends a large file as a sequence of bounded chunks; each streams
+// to the file on a worker thread, so the main thread never waits for the disk.
+void write_body_to_file(WebKitURISchemeRequest* request, std::string path, uint64_t offset) {
   auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                            webkit_uri_scheme_request_get_http_body(request), std::move(path),
+                            webkit_uri_scheme_request_get_http_body(request), std::move(path), offset,
                             declared_length(request), {}};
   GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
   g_task_set_task_data(task, job, nullptr);
@@ -113,18 +115,26 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, Bridge* bridg
                    "text/plain", false);
   }
   std::string path;
+  std::string offset_text;
   if (const char* query = g_uri_get_query(uri)) {
     // GLib refuses a query whose values hold a NUL byte or are not UTF-8.
     GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
     if (!params) return respond(request, 400, "Bad Request", "invalid path in the query", "text/plain", false);
     if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "path"))) path = value;
+    if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "offset"))) offset_text = value;
     g_hash_table_unref(params);
   }
   if (path.empty()) return respond(request, 400, "Bad Request", "missing required key path", "text/plain", false);
+  // No offset is a whole file in one body, as offset 0.
+  guint64 offset = 0;
+  if (!offset_text.empty() && !g_ascii_string_to_unsigned(offset_text.c_str(), 10, 0, G_MAXINT64, &offset, nullptr)) {
+    return respond(request, 400, "Bad Request", "invalid offset in the query", "text/plain", false);
+  }
+  // The scope is checked on every chunk: a later one may name any path.
   if (Status admitted = bridge->admit_write_file(path); !admitted) {
     return respond(request, 403, "Forbidden", admitted.error(), "text/plain", false);
   }
-  write_body_to_file(request, std::move(path));
+  write_body_to_file(request, std::move(path), offset);
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer raw) {

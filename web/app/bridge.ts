@@ -10,8 +10,11 @@ export type BridgeRequest =
 export interface BridgeTransport {
   /** Resolves with the answer's JSON text, rejects with the error text. */
   request(message: BridgeRequest): Promise<string>;
-  /** Writes raw bytes to a file without turning them into a JSON array. */
-  writeBytes(path: string, bytes: Uint8Array): Promise<void>;
+  /**
+   * Writes one chunk of raw bytes, without turning them into a JSON array: offset 0 creates
+   * or truncates the file, a later offset appends and must equal the file's size so far.
+   */
+  writeChunk(path: string, offset: number, bytes: Uint8Array): Promise<void>;
 }
 
 type EventHandler = (payload: unknown) => void;
@@ -31,6 +34,12 @@ declare global {
 const BRIDGE_HANDLER = "corvanta";
 const BYTES_ENDPOINT = "/__bridge/write_file";
 
+/** The largest file the page writes: 2 GiB, the largest it can hold. */
+export const MAX_WRITE_FILE_BYTES = 2 * 1024 * 1024 * 1024;
+// The native side receives each request body whole before it can stream it, so one chunk
+// is what a write costs the main process in memory.
+export const WRITE_CHUNK_BYTES = 8 * 1024 * 1024;
+
 function errorText(reason: unknown): string {
   if (typeof reason === "string") return reason;
   if (reason instanceof Error) return reason.message;
@@ -48,8 +57,8 @@ const webkitTransport: BridgeTransport = {
       throw errorText(reason);
     }
   },
-  async writeBytes(path, bytes) {
-    const response = await fetch(`${BYTES_ENDPOINT}?path=${encodeURIComponent(path)}`, {
+  async writeChunk(path, offset, bytes) {
+    const response = await fetch(`${BYTES_ENDPOINT}?path=${encodeURIComponent(path)}&offset=${offset}`, {
       method: "POST",
       body: bytes as Uint8Array<ArrayBuffer>,
     });
@@ -79,8 +88,22 @@ export function invokePlugin<T>(plugin: string, operation: string, args: Record<
   return send<T>({ kind: "plugin", plugin, operation, args });
 }
 
-export function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
-  return transport.writeBytes(path, bytes);
+/**
+ * Creates or replaces a file with the bytes, sent one chunk at a time, each after the last
+ * one is answered. Rejects with the failed chunk's error text and sends nothing after it
+ * (the native side has emptied the file), so a failed write never leaves a file that could
+ * pass for the whole. An empty write still sends one chunk, which creates the empty file.
+ */
+export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
+  if (bytes.length > MAX_WRITE_FILE_BYTES) {
+    throw `Failed to write ${path}: the file would be larger than the limit of ${MAX_WRITE_FILE_BYTES} bytes`;
+  }
+  let offset = 0;
+  do {
+    const end = Math.min(offset + WRITE_CHUNK_BYTES, bytes.length);
+    await transport.writeChunk(path, offset, bytes.subarray(offset, end));
+    offset = end;
+  } while (offset < bytes.length);
 }
 
 const listeners = new Map<string, Set<EventHandler>>();

@@ -2,6 +2,7 @@ import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
+import { writeFileBytes } from "./bridge";
 import { installDragLogging } from "./root/pageStart";
 import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
@@ -9,9 +10,15 @@ import { useProjectStore } from "./stores/projectStore";
 
 installDragLogging();
 
-// Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for yet.
+// Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for
+// yet, and the file writer that only exports reach otherwise.
 if (navigator.webdriver) {
-  (window as unknown as { __corvantaTest: unknown }).__corvantaTest = { usePreferencesStore, useProjectStore, useNodeStore };
+  (window as unknown as { __corvantaTest: unknown }).__corvantaTest = {
+    usePreferencesStore,
+    useProjectStore,
+    useNodeStore,
+    writeFileBytes,
+  };
 }
 
 ReactDOM.createRoot(document.getElementById("root")!).render(

@@ -205,8 +205,13 @@ export class FakeCommands implements BridgeTransport {
     });
   }
 
-  async writeBytes(path: string, bytes: Uint8Array): Promise<void> {
-    this.writtenFiles.set(path, bytes);
+  async writeChunk(path: string, offset: number, bytes: Uint8Array): Promise<void> {
+    const before = offset === 0 ? new Uint8Array(0) : (this.writtenFiles.get(path) ?? new Uint8Array(0));
+    if (before.length !== offset) throw `Failed to write ${path}: the chunk at ${offset} does not follow ${before.length} bytes`;
+    const after = new Uint8Array(offset + bytes.length);
+    after.set(before);
+    after.set(bytes, offset);
+    this.writtenFiles.set(path, after);
   }
 
   private run(name: string, message: BridgeRequest): unknown {
