@@ -1,5 +1,7 @@
 // Times the heavy commands through the command entry point, on folders made under a
-// temporary directory that is also the data home. One line per case.
+// temporary directory that is also the data home. One line per case. The view
+// generations and a trivial command are also set against their floors (store_floors.h),
+// the same work done by hand; the ratio holds up on a busy machine where seconds do not.
 //
 //   command_bench [--keep]    (--keep leaves the temporary directory in place)
 
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/commands.h"
+#include "store_floors.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ constexpr int kFolderEntries = 10000;
 constexpr int kListedNodes = 20000;
 constexpr int kBundleFiles = 200;
 constexpr size_t kBundleFileSize = 50u * 1024 * 1024 / kBundleFiles;
+constexpr int kTrivialCalls = 400;
+constexpr double kFloorTarget = 1.3;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "command_bench: %s\n", what.c_str());
@@ -79,27 +84,77 @@ void report(const std::string& label, std::vector<double> seconds, double target
   std::fflush(stdout);
 }
 
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void report_ratio(const std::string& label, const std::vector<double>& product, const std::vector<double>& floor,
+                  double unit, const char* unit_name) {
+  const double ratio = median_of(product) / median_of(floor);
+  std::printf("%-52s median %9.1f %s vs floor %9.1f %s = %.2fx floor (target <= %.2fx)%s\n", label.c_str(),
+              median_of(product) * unit, unit_name, median_of(floor) * unit, unit_name, ratio, kFloorTarget,
+              ratio <= kFloorTarget ? "" : "  OVER TARGET");
+  std::fflush(stdout);
+}
+
+template <class Work>
+double seconds_of(Work&& work) {
+  auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void bench_views(const std::string& root) {
   const std::string folder = root + "/views";
   make_files(folder, kFolderEntries, 16);
   const int64_t project = new_project("views");
   const int64_t folder_node = add_folder_node(project, folder);
+  const floors::ViewDatabase floor_db = floors::open_view_database(root + "/floor-views.db", folder);
 
   for (const std::string kind : {"tree", "timeline"}) {
     json payload = {{"projectId", project}, {"rootNodeId", folder_node}, {"direction", "down"}};
     if (kind == "timeline") payload["sortBy"] = "modified";
     const json clear_args = {{"projectId", project}, {"rootNodeId", folder_node}};
-    std::vector<double> generate_times, clear_times;
+    const std::string floor_tag = kind + "://" + std::to_string(floor_db.project_id) + "::" + folder;
+    std::vector<double> generate_times, clear_times, floor_times;
+    // Product and floor take turns, so a change in the machine's load hits both alike.
     for (int round = 0; round < kRounds; ++round) {
       Timed generated = timed_call("generate_" + kind + "_view", json{{"payload", payload}}.dump());
       size_t created = json::parse(generated.answer.text)["nodes"].size();
       if (created != static_cast<size_t>(kFolderEntries)) die(kind + " view made " + std::to_string(created));
       generate_times.push_back(generated.seconds);
       clear_times.push_back(timed_call("clear_" + kind + "_view", clear_args.dump()).seconds);
+
+      size_t stored = 0;
+      floor_times.push_back(seconds_of([&] { stored = floors::walk_and_insert(floor_db, folder, floor_tag); }));
+      if (stored != static_cast<size_t>(kFolderEntries)) die("floor stored " + std::to_string(stored));
+      floors::clear_view_rows(floor_db);
     }
     report("generate_" + kind + "_view, " + std::to_string(kFolderEntries) + " entries", generate_times, 0.5);
     report("clear_" + kind + "_view, " + std::to_string(kFolderEntries) + " nodes", clear_times, 0.2);
+    report_ratio("generate_" + kind + "_view against its floor", generate_times, floor_times, 1e3, "ms");
   }
+  sqlite3_close_v2(floor_db.db);
+}
+
+// A command with one query, against open-schema-query-close by hand on the same file.
+void bench_trivial_command(const std::string& root) {
+  call("set_app_preference", {{"key", "theme"}, {"value", "dark"}});
+  const std::string args = json{{"key", "theme"}}.dump();
+  const std::string file = root + "/data/corvanta/corvanta.db";
+  std::vector<double> command_times, floor_times;
+  for (int round = 0; round < kRounds; ++round) {
+    command_times.push_back(seconds_of([&] {
+                              for (int i = 0; i < kTrivialCalls; ++i) timed_call("get_app_preference", args);
+                            }) /
+                            kTrivialCalls);
+    floor_times.push_back(seconds_of([&] {
+                            for (int i = 0; i < kTrivialCalls; ++i) floors::open_query_close(file);
+                          }) /
+                          kTrivialCalls);
+  }
+  report_ratio("get_app_preference (one query) against its floor", command_times, floor_times, 1e6, "us");
 }
 
 void bench_list_nodes(const std::string& root) {
@@ -195,6 +250,7 @@ int main(int argc, char** argv) {
 
   bench_bundle(root);  // first, while this process is still small
   bench_views(root);
+  bench_trivial_command(root);
   bench_list_nodes(root);
 
   if (!keep) std::filesystem::remove_all(root);
