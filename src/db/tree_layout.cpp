@@ -61,14 +61,19 @@ void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>&
 
 Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEntry>& layouts, const std::string& direction,
                                                      double depth_origin, double breadth_origin) {
+  return convert_layouts(std::vector<LayoutEntry>(layouts), direction, depth_origin, breadth_origin);
+}
+
+Result<std::vector<PositionedEntry>> convert_layouts(std::vector<LayoutEntry>&& layouts, const std::string& direction,
+                                                     double depth_origin, double breadth_origin) {
   auto parsed = parse_tree_direction(direction);
   if (!parsed) return fail("Invalid direction for tree view");
   std::vector<PositionedEntry> positioned;
   positioned.reserve(layouts.size());
-  for (const LayoutEntry& layout : layouts) {
+  for (LayoutEntry& layout : layouts) {
     const double depth = depth_origin + parsed->sign * layout.depth_offset;
     const double breadth = breadth_origin + layout.breadth_offset;
-    PositionedEntry entry{layout.path, layout.label, layout.parent_path, 0.0, 0.0};
+    PositionedEntry entry{std::move(layout.path), std::move(layout.label), std::move(layout.parent_path), 0.0, 0.0};
     entry.x = parsed->vertical ? breadth : depth;
     entry.y = parsed->vertical ? depth : breadth;
     positioned.push_back(std::move(entry));
