@@ -8,6 +8,7 @@
 // again, removes the previous view and stores the new one.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,10 +89,11 @@ struct PositionedEntry {
 TreeEntry read_tree(const std::string& path);
 size_t subtree_width(const TreeEntry& entry);
 void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>& out, double breadth_offset);
+// Visits the entries in the order of layout_tree with the offsets it gives them, for a
+// caller that needs no LayoutEntry records; layout_tree records each visit.
+using LayoutVisit = std::function<void(const TreeEntry& entry, double depth_offset, double breadth_offset)>;
+void visit_layout(const TreeEntry& entry, size_t depth, double breadth_offset, const LayoutVisit& visit);
 Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEntry>& layouts, const std::string& direction,
-                                                     double depth_origin, double breadth_origin);
-// The same, taking the texts over from entries no longer needed.
-Result<std::vector<PositionedEntry>> convert_layouts(std::vector<LayoutEntry>&& layouts, const std::string& direction,
                                                      double depth_origin, double breadth_origin);
 
 // What the walk step of a tree read: the tree, or the failure to answer once the

@@ -10,13 +10,6 @@ void collect_parents(const TreeEntry& entry, std::optional<size_t> parent, std::
   for (const TreeEntry& child : entry.children) collect_parents(child, own, out);
 }
 
-void collect_facts(const TreeEntry& entry, std::vector<std::optional<FileStat>>& out) {
-  for (const TreeEntry& child : entry.children) {
-    out.push_back(child.facts);
-    collect_facts(child, out);
-  }
-}
-
 bool stored_for(const FileNode& node, const NewNodePayload& payload) {
   return node.file_path == payload.path && node.pos_x == payload.pos_x && node.pos_y == payload.pos_y;
 }
@@ -27,12 +20,6 @@ std::vector<std::optional<size_t>> preorder_parents(const TreeEntry& root) {
   std::vector<std::optional<size_t>> parents;
   collect_parents(root, std::nullopt, parents);
   return parents;
-}
-
-std::vector<std::optional<FileStat>> facts_below(const TreeEntry& root) {
-  std::vector<std::optional<FileStat>> facts;
-  collect_facts(root, facts);
-  return facts;
 }
 
 std::vector<std::optional<int64_t>> pair_nodes_with_payloads(const std::vector<NewNodePayload>& payloads,

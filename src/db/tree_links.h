@@ -16,10 +16,6 @@ namespace corvanta {
 // index of the folder that listed it; none for the entry itself.
 std::vector<std::optional<size_t>> preorder_parents(const TreeEntry& root);
 
-// What the walk read of each entry below the root, in pre-order: index i belongs to the
-// entry that becomes payload i.
-std::vector<std::optional<FileStat>> facts_below(const TreeEntry& root);
-
 // The id of the node stored for each payload, in payload order. insert_nodes returns
 // the nodes in payload order but leaves out a row it cannot read back; such a payload
 // gets no id. A payload is recognised by its path and position together, which are

@@ -52,32 +52,32 @@ Result<TreeResponse> store_tree_view(Connection& db, TreeWalk walk) {
   if (walk.failure) return fail(std::move(*walk.failure));
 
   const TreeEntry& tree = walk.tree;
-  std::vector<LayoutEntry> layouts;
-  layout_tree(tree, 0, layouts, 0.0);
-
   auto grow = parse_tree_direction(walk.direction);
   if (!grow) return fail("Invalid direction for tree view");
   const double centre_x = folder.pos_x + NODE_WIDTH / 2;
   const double centre_y = folder.pos_y + NODE_HEIGHT / 2;
-  auto positioned = convert_layouts(std::move(layouts), walk.direction, grow->vertical ? centre_y : centre_x,
-                                    grow->vertical ? centre_x : centre_y);
-  if (!positioned) return std::move(positioned).take_error();
+  const double depth_origin = grow->vertical ? centre_y : centre_x;
+  const double breadth_origin = grow->vertical ? centre_x : centre_y;
 
   // Entry 0 is the folder itself; every other entry becomes payload (index - 1).
+  const auto parents = preorder_parents(tree);
   std::vector<NewNodePayload> payloads;
-  payloads.reserve(positioned->size());
-  for (size_t i = 1; i < positioned->size(); ++i) {
-    PositionedEntry& entry = (*positioned)[i];
-    NewNodePayload payload;
-    payload.path = std::move(entry.path);
-    payload.display_name = std::move(entry.label);  // only unreadable entries carry one
-    payload.pos_x = entry.x - NODE_WIDTH / 2;
-    payload.pos_y = entry.y - NODE_HEIGHT / 2;
+  std::vector<std::optional<FileStat>> facts;
+  payloads.reserve(parents.size());
+  facts.reserve(parents.size());
+  visit_layout(tree, 0, 0.0, [&](const TreeEntry& entry, double depth_offset, double breadth_offset) {
+    if (&entry == &tree) return;
+    const CardCentre centre = card_centre(*grow, depth_origin, breadth_origin, depth_offset, breadth_offset);
+    NewNodePayload& payload = payloads.emplace_back();
+    payload.path = entry.path;
+    payload.display_name = entry.label;  // only unreadable entries carry one
+    payload.pos_x = centre.x - NODE_WIDTH / 2;
+    payload.pos_y = centre.y - NODE_HEIGHT / 2;
     payload.generated_tag = response.tag;
-    payloads.push_back(std::move(payload));
-  }
+    facts.push_back(entry.facts);
+  });
 
-  auto nodes = insert_nodes(db, project_id, payloads, facts_below(tree));
+  auto nodes = insert_nodes(db, project_id, payloads, facts);
   if (!nodes) return std::move(nodes).take_error();
   response.nodes = std::move(*nodes);
 
@@ -89,7 +89,6 @@ Result<TreeResponse> store_tree_view(Connection& db, TreeWalk walk) {
   auto insert = prepare_relationship_insert(db);
   if (!insert) return std::move(insert).take_error();
   NewRelationship link = view_relationship(project_id, 0, 0, response.tag);
-  const auto parents = preorder_parents(tree);
   response.relationships.reserve(response.nodes.size());
   for (size_t i = 1; i < parents.size(); ++i) {
     if (!parents[i]) continue;
