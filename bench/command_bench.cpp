@@ -1,5 +1,7 @@
 // Times the heavy commands through the command entry point, on folders made under a
-// temporary directory that is also the data home. One line per case.
+// temporary directory that is also the data home. One line per case. The view
+// generations and a trivial command are also set against their floors (store_floors.h),
+// the same work done by hand; the ratio holds up on a busy machine where seconds do not.
 //
 //   command_bench [--keep]    (--keep leaves the temporary directory in place)
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.h"
+#include "db/generated_views.h"
 #include "lib/commands.h"
+#include "store_floors.h"
 
 namespace {
 
@@ -26,10 +32,13 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 3;
+constexpr int kRatioRounds = 5;  // pairs of product and floor runs behind each ratio
 constexpr int kFolderEntries = 10000;
 constexpr int kListedNodes = 20000;
 constexpr int kBundleFiles = 200;
 constexpr size_t kBundleFileSize = 50u * 1024 * 1024 / kBundleFiles;
+constexpr int kTrivialCalls = 400;
+constexpr double kFloorTarget = 1.3;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "command_bench: %s\n", what.c_str());
@@ -79,27 +88,109 @@ void report(const std::string& label, std::vector<double> seconds, double target
   std::fflush(stdout);
 }
 
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Wall time, and the process's processor time, which a busy machine inflates far less.
+struct Cost {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+};
+
+double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class Work>
+void measure(Cost& cost, Work&& work, int repeats = 1) {
+  const double cpu_start = cpu_seconds();
+  const auto wall_start = Clock::now();
+  for (int i = 0; i < repeats; ++i) work();
+  cost.wall.push_back(std::chrono::duration<double>(Clock::now() - wall_start).count() / repeats);
+  cost.cpu.push_back((cpu_seconds() - cpu_start) / repeats);
+}
+
+void report_ratio(const std::string& label, const Cost& product, const Cost& floor, double unit,
+                  const char* unit_name) {
+  const double wall_ratio = median_of(product.wall) / median_of(floor.wall);
+  const double cpu_ratio = median_of(product.cpu) / median_of(floor.cpu);
+  std::printf("%-52s wall %8.1f / %8.1f %s = %.2fx, cpu %8.1f / %8.1f %s = %.2fx floor (target <= %.2fx)%s\n",
+              label.c_str(), median_of(product.wall) * unit, median_of(floor.wall) * unit, unit_name, wall_ratio,
+              median_of(product.cpu) * unit, median_of(floor.cpu) * unit, unit_name, cpu_ratio, kFloorTarget,
+              wall_ratio <= kFloorTarget ? "" : "  OVER TARGET");
+  std::fflush(stdout);
+}
+
+void expect_entries(const std::string& what, size_t count) {
+  if (count != static_cast<size_t>(kFolderEntries)) die(what + " stored " + std::to_string(count));
+}
+
 void bench_views(const std::string& root) {
   const std::string folder = root + "/views";
   make_files(folder, kFolderEntries, 16);
   const int64_t project = new_project("views");
   const int64_t folder_node = add_folder_node(project, folder);
+  const floors::ViewDatabase floor_db = floors::open_view_database(root + "/floor-views.db", folder);
+  auto store = corvanta::connect();
+  if (!store) die(store.error());
+  corvanta::Connection& db = *store;
 
   for (const std::string kind : {"tree", "timeline"}) {
+    const bool tree = kind == "tree";
     json payload = {{"projectId", project}, {"rootNodeId", folder_node}, {"direction", "down"}};
-    if (kind == "timeline") payload["sortBy"] = "modified";
+    if (!tree) payload["sortBy"] = "modified";
     const json clear_args = {{"projectId", project}, {"rootNodeId", folder_node}};
+    const std::string floor_tag = kind + "://" + std::to_string(floor_db.project_id) + "::" + folder;
     std::vector<double> generate_times, clear_times;
-    for (int round = 0; round < kRounds; ++round) {
-      Timed generated = timed_call("generate_" + kind + "_view", json{{"payload", payload}}.dump());
-      size_t created = json::parse(generated.answer.text)["nodes"].size();
-      if (created != static_cast<size_t>(kFolderEntries)) die(kind + " view made " + std::to_string(created));
+    Cost command, generation, floor;
+    // Product and floor take turns, so a change in the machine's load hits both alike.
+    for (int round = 0; round < kRatioRounds; ++round) {
+      const std::string args = json{{"payload", payload}}.dump();
+      Timed generated;
+      measure(command, [&] { generated = timed_call("generate_" + kind + "_view", args); });
       generate_times.push_back(generated.seconds);
+      expect_entries(kind + " command", json::parse(generated.answer.text)["nodes"].size());
       clear_times.push_back(timed_call("clear_" + kind + "_view", clear_args.dump()).seconds);
+
+      // The generation alone, in one transaction on an open connection, as the floor runs.
+      measure(generation, [&] {
+        corvanta::WriteBatch batch(db);
+        auto view = tree ? corvanta::generate_tree_view(db, project, folder_node, "down")
+                         : corvanta::generate_timeline_view(db, project, folder_node, "modified", "down");
+        if (!view) die(view.error());
+        expect_entries(kind + " generation", view->nodes.size());
+      });
+      if (auto cleared = corvanta::clear_generated_tag(db, project, kind + "://" + std::to_string(project) + "::" + folder);
+          !cleared) {
+        die(cleared.error());
+      }
+
+      measure(floor, [&] { expect_entries("floor", floors::walk_and_insert(floor_db, folder, floor_tag)); });
+      floors::clear_view_rows(floor_db);
     }
     report("generate_" + kind + "_view, " + std::to_string(kFolderEntries) + " entries", generate_times, 0.5);
     report("clear_" + kind + "_view, " + std::to_string(kFolderEntries) + " nodes", clear_times, 0.2);
+    report_ratio(kind + " generation against its floor", generation, floor, 1e3, "ms");
+    report_ratio("generate_" + kind + "_view command against it", command, floor, 1e3, "ms");
   }
+  sqlite3_close_v2(floor_db.db);
+}
+
+// A command with one query, against open-schema-query-close by hand on the same file.
+void bench_trivial_command(const std::string& root) {
+  call("set_app_preference", {{"key", "theme"}, {"value", "dark"}});
+  const std::string args = json{{"key", "theme"}}.dump();
+  const std::string file = root + "/data/corvanta/corvanta.db";
+  Cost command, floor;
+  for (int round = 0; round < kRatioRounds; ++round) {
+    measure(command, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
+    measure(floor, [&] { floors::open_query_close(file); }, kTrivialCalls);
+  }
+  report_ratio("get_app_preference (one query) against its floor", command, floor, 1e6, "us");
 }
 
 void bench_list_nodes(const std::string& root) {
@@ -195,6 +286,7 @@ int main(int argc, char** argv) {
 
   bench_bundle(root);  // first, while this process is still small
   bench_views(root);
+  bench_trivial_command(root);
   bench_list_nodes(root);
 
   if (!keep) std::filesystem::remove_all(root);

@@ -4,6 +4,7 @@
 
 #include "db/projects.h"
 #include "db/relationships.h"
+#include "stored_records.h"
 #include "test_support.h"
 
 namespace corvanta {
@@ -84,6 +85,69 @@ TEST_F(NodesTest, GeneratedNodeOfUnreadablePathIsStoredAsUnreadable) {
   EXPECT_EQ((*nodes)[0].file_size, 0);
   EXPECT_EQ((*nodes)[0].modified_at, 0);
   EXPECT_EQ((*nodes)[1].file_name, "Unknown");
+}
+
+TEST_F(NodesTest, InsertedNodesAreWhatTheirRowsReadBack) {
+  testing::make_dir(files / "tmp");
+  testing::write_file(files / "tmp/report.final.pdf", "abc");
+  testing::write_file(files / "tmp/stra\u00dfe.t\u00e4r", "four");
+  testing::write_file(files / "tmp/plain");
+  struct Case {
+    const char* name;
+    std::string path;
+    double x, y;
+    OptText display_name, generated_tag, notes, tags;
+  };
+  const std::vector<Case> cases = {
+      {"file", files / "tmp/report.final.pdf", 1.25, -7.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"folder with texts", files / "tmp", 0, 0, std::string(""), std::nullopt, std::string("n"), std::string("a,b")},
+      {"negative zeros", files / "tmp/plain", -0.0, -0.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"unicode name", files / "tmp/stra\u00dfe.t\u00e4r", 1e300, -3, std::nullopt, std::string("tree://1::/x"),
+       std::nullopt, std::nullopt},
+      {"unreadable view entry", files / "tmp/gone", 2, 3, std::string("gone (unreadable)"),
+       std::string("tree://1::/x"), std::nullopt, std::nullopt},
+      {"notes that read back as none", files / "tmp/plain", 0, 0, std::nullopt, std::nullopt,
+       std::string("bad \xff"), std::string("ok")},
+      {"path that is not UTF-8", files / "tmp/\xfe", 0, 0, std::nullopt, std::string("tree://1::/x"), std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto p = payload(c.path, c.x, c.y);
+    p.display_name = c.display_name;
+    p.generated_tag = c.generated_tag;
+    p.notes = c.notes;
+    p.tags = c.tags;
+    auto nodes = insert_nodes(db, project_id, {p});
+    if (!nodes) {
+      // A row the readers refuse fails the insert exactly as reading it does.
+      auto stored = get_node(db, db.last_insert_rowid());
+      ASSERT_FALSE(stored);
+      EXPECT_EQ(nodes.error(), stored.error());
+      continue;
+    }
+    ASSERT_EQ(nodes->size(), 1u);
+    testing::expect_nodes_as_stored(db, *nodes);
+  }
+}
+
+TEST_F(NodesTest, HandedOverFactsGiveWhatReadingThePathGives) {
+  testing::make_dir(files / "sub");
+  testing::write_file(files / "sub/data.csv", "1,2,3");
+  testing::set_mtime_ms(files / "sub/data.csv", 123456);
+  for (const std::string& path : {files / "sub/data.csv", files / "sub"}) {
+    SCOPED_TRACE(path);
+    auto facts = stat_path(path, false);
+    ASSERT_TRUE(facts) << facts.error();
+    auto read_here = insert_nodes(db, project_id, {payload(path)});
+    auto handed = insert_nodes(db, project_id, {payload(path)}, {*facts});
+    ASSERT_TRUE(read_here && handed);
+    const FileNode& a = (*read_here)[0];
+    const FileNode& b = (*handed)[0];
+    EXPECT_EQ(std::tie(a.file_name, a.file_type, a.file_size, a.modified_at, a.parent_folder, a.display_name),
+              std::tie(b.file_name, b.file_type, b.file_size, b.modified_at, b.parent_folder, b.display_name));
+    testing::expect_nodes_as_stored(db, *handed);
+  }
 }
 
 TEST_F(NodesTest, ListFlagsMissingFilesOnlyThere) {

@@ -4,6 +4,7 @@
 
 #include "db/nodes.h"
 #include "db/projects.h"
+#include "stored_records.h"
 #include "test_support.h"
 
 namespace corvanta {
@@ -51,6 +52,33 @@ TEST_F(RelationshipsTest, InsertReadsBackAndListsOldestFirst) {
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[0].id, first->id);
+}
+
+TEST_F(RelationshipsTest, InsertedRelationshipsAreWhatTheirRowsReadBack) {
+  NewRelationship zeros = arrow(a, b, "");
+  zeros.control_x = -0.0;
+  zeros.start_dx = -0.0;
+  zeros.end_dy = -0.0;
+  NewRelationship generated = arrow(b, a, "Draft of");
+  generated.bidirectional = true;
+  generated.generated_tag = "timeline://1::/x";
+  generated.end_dx = 1e-300;
+  auto insert = prepare_relationship_insert(db);
+  ASSERT_TRUE(insert) << insert.error();
+  for (const NewRelationship& r : {arrow(a, b, "Response to"), zeros, generated}) {
+    SCOPED_TRACE(r.type);
+    auto one = insert_relationship(db, r);
+    auto prepared = insert_relationship(db, *insert, r);
+    ASSERT_TRUE(one && prepared) << (one ? prepared.error() : one.error());
+    testing::expect_relationships_as_stored(db, {*one, *prepared});
+  }
+
+  // A label the readers refuse fails the insert exactly as reading the row does.
+  auto refused = insert_relationship(db, arrow(a, b, "bad \xff"));
+  ASSERT_FALSE(refused);
+  auto stored = get_relationship(db, db.last_insert_rowid());
+  ASSERT_FALSE(stored);
+  EXPECT_EQ(refused.error(), stored.error());
 }
 
 TEST_F(RelationshipsTest, UpdateWritesOnlyGivenValues) {

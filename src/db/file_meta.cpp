@@ -86,19 +86,23 @@ std::string parent_folder_of(const std::string& path) {
 Result<FileMeta> read_file_meta(const std::string& path) {
   auto info = stat_path(path, true);
   if (!info) return fail("Failed to read file metadata: " + info.error());
+  return file_meta_from_stat(path, *info);
+}
+
+Result<FileMeta> file_meta_from_stat(const std::string& path, const FileStat& info) {
   FileMeta meta;
-  meta.modified_at = info->modified_ms.value_or(0);
+  meta.modified_at = info.modified_ms.value_or(0);
   auto name = last_component(path);
   if (!name || !is_valid_utf8(*name)) return fail("Invalid file name");
   meta.file_name = std::string(*name);
   meta.parent_folder = parent_folder_of(path);
-  if (info->kind == EntryKind::Folder) {
+  if (info.kind == EntryKind::Folder) {
     meta.file_type = "FOLDER";
     meta.file_size = 0;
   } else {
     auto extension = extension_of(*name);
     meta.file_type = extension && is_valid_utf8(*extension) ? unicode_upper(*extension) : std::string();
-    meta.file_size = info->size;
+    meta.file_size = info.size;
   }
   return meta;
 }

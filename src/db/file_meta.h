@@ -43,6 +43,9 @@ struct FileMeta {
 // "Invalid file name" or "Failed to read file metadata: <OS message>" on failure.
 Result<FileMeta> read_file_meta(const std::string& path);
 
+// The same facts from metadata already read for `path`; "Invalid file name" on failure.
+Result<FileMeta> file_meta_from_stat(const std::string& path, const FileStat& info);
+
 // parent_folder as insert_nodes derives it: the parent's last component, or "".
 std::string parent_folder_of(const std::string& path);
 

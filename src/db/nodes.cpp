@@ -1,5 +1,6 @@
 #include "db/nodes.h"
 
+#include "db/bound_values.h"
 #include "db/clock.h"
 #include "db/file_meta.h"
 #include "db/path_facts.h"
@@ -77,34 +78,83 @@ Result<std::optional<FileNode>> get_node(Connection& db, int64_t id) {
   return fetch_one<FileNode>(*stmt, id, node_from_row, "fetch node");
 }
 
+namespace {
+
+const char* const kInsertSql =
+    "INSERT INTO nodes (project_id, display_name, file_name, file_path, file_type, file_size, modified_at, "
+    "parent_folder, bookmark, notes, tags, generated_tag, pos_x, pos_y, rotation, created_at, updated_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, ?9, ?10, ?11, ?12, ?13, 0, ?14, ?15)";
+
+// The stored node is built from the values just bound rather than read back. That gives
+// what get_node would read except for a text that is not valid UTF-8 (the read refuses
+// it, or drops it for notes and tags); such a row is read back so the answer stays the same.
+bool reads_back_as_bound(const NewNodePayload& payload, const std::string& display_name) {
+  return is_valid_utf8(display_name) && is_valid_utf8(payload.path) && reads_back_unchanged(payload.notes) &&
+         reads_back_unchanged(payload.tags) && reads_back_unchanged(payload.generated_tag);
+}
+
+}  // namespace
+
 Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
                                            const std::vector<NewNodePayload>& payloads) {
+  return insert_nodes(db, project_id, payloads, {});
+}
+
+Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
+                                           const std::vector<NewNodePayload>& payloads,
+                                           const std::vector<std::optional<FileStat>>& known_facts) {
   std::vector<FileNode> inserted;
   inserted.reserve(payloads.size());
-  for (const NewNodePayload& payload : payloads) {
-    auto derived = read_file_meta(payload.path);
+  std::optional<Statement> insert;  // prepared at the first row, then reused for every row
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    const NewNodePayload& payload = payloads[i];
+    const bool known = i < known_facts.size() && known_facts[i];
+    auto derived = known ? file_meta_from_stat(payload.path, *known_facts[i]) : read_file_meta(payload.path);
     if (!derived && !payload.generated_tag) return std::move(derived).take_error();
     FileMeta meta = derived ? std::move(derived).value() : fallback_meta(payload.path);
 
     int64_t now = now_ms();
     const std::string& display_name = payload.display_name ? *payload.display_name : meta.file_name;
-    auto stmt = db.prepare(
-        "INSERT INTO nodes (project_id, display_name, file_name, file_path, file_type, file_size, modified_at, "
-        "parent_folder, bookmark, notes, tags, generated_tag, pos_x, pos_y, rotation, created_at, updated_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, ?9, ?10, ?11, ?12, ?13, 0, ?14, ?15)");
-    if (!stmt) return store_error("insert node", stmt.error());
-    bool bound = stmt->bind(1, project_id) && stmt->bind(2, std::string_view(display_name)) &&
-                 stmt->bind(3, std::string_view(meta.file_name)) && stmt->bind(4, std::string_view(payload.path)) &&
-                 stmt->bind(5, std::string_view(meta.file_type)) && stmt->bind(6, meta.file_size) &&
-                 stmt->bind(7, meta.modified_at) && stmt->bind(8, std::string_view(meta.parent_folder)) &&
-                 stmt->bind(9, payload.notes) && stmt->bind(10, payload.tags) && stmt->bind(11, payload.generated_tag) &&
-                 stmt->bind(12, payload.pos_x) && stmt->bind(13, payload.pos_y) && stmt->bind(14, now) &&
-                 stmt->bind(15, now);
-    if (!bound || stmt->step() != SQLITE_DONE) return store_error("insert node", stmt->error_message());
+    if (!insert) {
+      auto prepared = db.prepare(kInsertSql);
+      if (!prepared) return store_error("insert node", prepared.error());
+      insert.emplace(std::move(prepared).value());
+    }
+    Statement& stmt = *insert;
+    sqlite3_reset(stmt.raw());
+    bool bound = stmt.bind(1, project_id) && stmt.bind(2, std::string_view(display_name)) &&
+                 stmt.bind(3, std::string_view(meta.file_name)) && stmt.bind(4, std::string_view(payload.path)) &&
+                 stmt.bind(5, std::string_view(meta.file_type)) && stmt.bind(6, meta.file_size) &&
+                 stmt.bind(7, meta.modified_at) && stmt.bind(8, std::string_view(meta.parent_folder)) &&
+                 stmt.bind(9, payload.notes) && stmt.bind(10, payload.tags) && stmt.bind(11, payload.generated_tag) &&
+                 stmt.bind(12, payload.pos_x) && stmt.bind(13, payload.pos_y) && stmt.bind(14, now) &&
+                 stmt.bind(15, now);
+    if (!bound || stmt.step() != SQLITE_DONE) return store_error("insert node", stmt.error_message());
+    const int64_t id = db.last_insert_rowid();
 
-    auto node = get_node(db, db.last_insert_rowid());
-    if (!node) return std::move(node).take_error();
-    if (node->has_value()) inserted.push_back(std::move(**node));
+    if (!reads_back_as_bound(payload, display_name)) {
+      auto node = get_node(db, id);
+      if (!node) return std::move(node).take_error();
+      if (node->has_value()) inserted.push_back(std::move(**node));
+      continue;
+    }
+    FileNode& node = inserted.emplace_back();
+    node.id = id;
+    node.project_id = project_id;
+    node.display_name = display_name;
+    node.file_name = std::move(meta.file_name);
+    node.file_path = payload.path;
+    node.file_type = std::move(meta.file_type);
+    node.file_size = meta.file_size;
+    node.modified_at = meta.modified_at;
+    node.parent_folder = std::move(meta.parent_folder);
+    node.notes = payload.notes;
+    node.tags = payload.tags;
+    node.generated_tag = payload.generated_tag;
+    node.pos_x = stored_real(payload.pos_x);
+    node.pos_y = stored_real(payload.pos_y);
+    node.created_at = now;
+    node.updated_at = now;
   }
   return inserted;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/file_meta.h"
 #include "db/records.h"
 #include "db/result.h"
 
@@ -16,6 +17,13 @@ extern const char* const kNodeColumns;
 Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id);
 Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
                                            const std::vector<NewNodePayload>& payloads);
+// The same, with what a walk already read of each payload's path (index by index) so the
+// path is not read twice; an absent entry, or one past the end of the list, is read here.
+// Hand over only metadata read from the very path text of an entry that is no symbolic
+// link: that is what reading it with links followed would give.
+Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
+                                           const std::vector<NewNodePayload>& payloads,
+                                           const std::vector<std::optional<FileStat>>& known_facts);
 Status update_node_position(Connection& db, int64_t id, double x, double y);
 Result<FileNode> rename_node(Connection& db, int64_t id, const std::string& display_name);
 Result<FileNode> update_node_notes_tags(Connection& db, int64_t id, const OptText& notes, const OptText& tags);

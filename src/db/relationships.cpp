@@ -1,5 +1,6 @@
 #include "db/relationships.h"
 
+#include "db/bound_values.h"
 #include "db/clock.h"
 
 namespace corvanta {
@@ -53,23 +54,63 @@ Result<std::optional<Relationship>> get_relationship(Connection& db, int64_t id)
   return fetch_one<Relationship>(*stmt, id, relationship_from_row, "fetch relationship");
 }
 
-Result<Relationship> insert_relationship(Connection& db, const NewRelationship& r) {
-  int64_t now = now_ms();
-  auto stmt = db.prepare(
-      "INSERT INTO relationships (project_id, source_id, target_id, type, bidirectional, control_x, control_y, "
-      "start_dx, start_dy, end_dx, end_dy, generated_tag, created_at, updated_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+namespace {
+
+const char* const kInsertSql =
+    "INSERT INTO relationships (project_id, source_id, target_id, type, bidirectional, control_x, control_y, "
+    "start_dx, start_dy, end_dx, end_dy, generated_tag, created_at, updated_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+
+}  // namespace
+
+Result<Statement> prepare_relationship_insert(Connection& db) {
+  auto stmt = db.prepare(kInsertSql);
   if (!stmt) return store_error("insert relationship", stmt.error());
-  bool bound = stmt->bind(1, r.project_id) && stmt->bind(2, r.source_id) && stmt->bind(3, r.target_id) &&
-               stmt->bind(4, std::string_view(r.type)) && stmt->bind(5, r.bidirectional) &&
-               stmt->bind(6, r.control_x) && stmt->bind(7, r.control_y) && stmt->bind(8, r.start_dx) &&
-               stmt->bind(9, r.start_dy) && stmt->bind(10, r.end_dx) && stmt->bind(11, r.end_dy) &&
-               stmt->bind(12, r.generated_tag) && stmt->bind(13, now) && stmt->bind(14, now);
-  if (!bound || stmt->step() != SQLITE_DONE) return store_error("insert relationship", stmt->error_message());
-  auto stored = get_relationship(db, db.last_insert_rowid());
-  if (!stored) return std::move(stored).take_error();
-  if (!stored->has_value()) return fail("Failed to fetch created relationship");
-  return std::move(**stored);
+  return std::move(stmt).value();
+}
+
+// The answer is built from the bound values, which is what get_relationship reads back,
+// unless a text would not read back as bound.
+Result<Relationship> insert_relationship(Connection& db, Statement& insert, const NewRelationship& r) {
+  int64_t now = now_ms();
+  sqlite3_reset(insert.raw());
+  bool bound = insert.bind(1, r.project_id) && insert.bind(2, r.source_id) && insert.bind(3, r.target_id) &&
+               insert.bind(4, std::string_view(r.type)) && insert.bind(5, r.bidirectional) &&
+               insert.bind(6, r.control_x) && insert.bind(7, r.control_y) && insert.bind(8, r.start_dx) &&
+               insert.bind(9, r.start_dy) && insert.bind(10, r.end_dx) && insert.bind(11, r.end_dy) &&
+               insert.bind(12, r.generated_tag) && insert.bind(13, now) && insert.bind(14, now);
+  if (!bound || insert.step() != SQLITE_DONE) return store_error("insert relationship", insert.error_message());
+  const int64_t id = db.last_insert_rowid();
+
+  if (!is_valid_utf8(r.type) || !reads_back_unchanged(r.generated_tag)) {
+    auto stored = get_relationship(db, id);
+    if (!stored) return std::move(stored).take_error();
+    if (!stored->has_value()) return fail("Failed to fetch created relationship");
+    return std::move(**stored);
+  }
+  Relationship stored;
+  stored.id = id;
+  stored.project_id = r.project_id;
+  stored.source_id = r.source_id;
+  stored.target_id = r.target_id;
+  stored.type = r.type;
+  stored.bidirectional = r.bidirectional;
+  stored.control_x = stored_real(r.control_x);
+  stored.control_y = stored_real(r.control_y);
+  stored.start_dx = stored_real(r.start_dx);
+  stored.start_dy = stored_real(r.start_dy);
+  stored.end_dx = stored_real(r.end_dx);
+  stored.end_dy = stored_real(r.end_dy);
+  stored.generated_tag = r.generated_tag;
+  stored.created_at = now;
+  stored.updated_at = now;
+  return stored;
+}
+
+Result<Relationship> insert_relationship(Connection& db, const NewRelationship& r) {
+  auto insert = prepare_relationship_insert(db);
+  if (!insert) return std::move(insert).take_error();
+  return insert_relationship(db, *insert, r);
 }
 
 Result<Relationship> update_relationship(Connection& db, int64_t id, const RelationshipChanges& c) {

@@ -30,56 +30,87 @@ std::optional<Step> timeline_step(const std::string& direction) {
 
 }  // namespace
 
-Result<TreeResponse> generate_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id,
-                                            const std::string& sort_by, const std::string& direction) {
+Result<TimelineWalk> walk_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id,
+                                        const std::string& sort_by, const std::string& direction) {
   auto root = find_view_root(db, project_id, root_node_id);
   if (!root) return std::move(root).take_error();
+  if (!is_folder_node(*root)) return fail("Timeline view can only be generated from a folder");
+
+  TimelineWalk walk;
+  walk.project_id = project_id;
+  walk.root_node_id = root_node_id;
+  walk.tag = view_tag(kTimelineScheme, project_id, root->file_path);
+  walk.direction = direction;
+  if (auto walked = collect_timeline_entries(root->file_path, walk.entries); !walked) {
+    walk.entries.clear();
+    walk.failure = walked.error();
+    return walk;
+  }
+  // An empty timeline is an answer whatever the direction says.
+  if (walk.entries.empty()) return walk;
+  sort_timeline_entries(walk.entries, sort_by);
+  if (!timeline_step(direction)) walk.failure = "Invalid direction for timeline view";
+  return walk;
+}
+
+Result<TreeResponse> store_timeline_view(Connection& db, TimelineWalk walk) {
+  // Read again under the write lock: the folder node may have moved, or gone, meanwhile.
+  auto root = find_view_root(db, walk.project_id, walk.root_node_id);
+  if (!root) return std::move(root).take_error();
   const FileNode& folder = *root;
-  if (!is_folder_node(folder)) return fail("Timeline view can only be generated from a folder");
+  const int64_t project_id = walk.project_id;
 
   TreeResponse response;
-  response.tag = view_tag(kTimelineScheme, project_id, folder.file_path);
+  response.tag = std::move(walk.tag);
   auto cleared = clear_generated_tag(db, project_id, response.tag);
   if (!cleared) return std::move(cleared).take_error();
   response.removed_node_ids = std::move(cleared->removed_node_ids);
   response.removed_relationship_ids = std::move(cleared->removed_relationship_ids);
+  if (walk.failure) return fail(std::move(*walk.failure));
+  if (walk.entries.empty()) return response;
 
-  std::vector<TimelineEntry> entries;
-  if (auto walked = collect_timeline_entries(folder.file_path, entries); !walked) {
-    return std::move(walked).take_error();
-  }
-  // An empty timeline is an answer whatever the direction says.
-  if (entries.empty()) return response;
-
-  sort_timeline_entries(entries, sort_by);
-  auto step = timeline_step(direction);
+  auto step = timeline_step(walk.direction);
   if (!step) return fail("Invalid direction for timeline view");
-
   std::vector<NewNodePayload> payloads;
-  payloads.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
+  std::vector<std::optional<FileStat>> facts;
+  payloads.reserve(walk.entries.size());
+  facts.reserve(walk.entries.size());
+  for (size_t i = 0; i < walk.entries.size(); ++i) {
     const double distance = TIMELINE_STEP * static_cast<double>(i + 1);
     NewNodePayload payload;
-    payload.path = std::move(entries[i].path);
+    payload.path = std::move(walk.entries[i].path);
     payload.pos_x = folder.pos_x + step->dx * distance;
     payload.pos_y = folder.pos_y + step->dy * distance;
     payload.generated_tag = response.tag;
     payloads.push_back(std::move(payload));
+    facts.push_back(walk.entries[i].facts);
   }
 
-  auto nodes = insert_nodes(db, project_id, payloads);
+  auto nodes = insert_nodes(db, project_id, payloads, facts);
   if (!nodes) return std::move(nodes).take_error();
   response.nodes = std::move(*nodes);
 
   // The chain runs folder -> first -> second -> ... over the nodes actually stored.
-  int64_t previous_id = folder.id;
+  if (response.nodes.empty()) return response;
+  auto insert = prepare_relationship_insert(db);
+  if (!insert) return std::move(insert).take_error();
+  NewRelationship link = view_relationship(project_id, folder.id, 0, response.tag);
+  response.relationships.reserve(response.nodes.size());
   for (const FileNode& node : response.nodes) {
-    auto link = insert_relationship(db, view_relationship(project_id, previous_id, node.id, response.tag));
-    if (!link) return std::move(link).take_error();
-    response.relationships.push_back(std::move(*link));
-    previous_id = node.id;
+    link.target_id = node.id;
+    auto stored = insert_relationship(db, *insert, link);
+    if (!stored) return std::move(stored).take_error();
+    response.relationships.push_back(std::move(stored).value());
+    link.source_id = node.id;
   }
   return response;
+}
+
+Result<TreeResponse> generate_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id,
+                                            const std::string& sort_by, const std::string& direction) {
+  auto walk = walk_timeline_view(db, project_id, root_node_id, sort_by, direction);
+  if (!walk) return std::move(walk).take_error();
+  return store_timeline_view(db, std::move(*walk));
 }
 
 Result<TimelineClearResult> clear_timeline_view(Connection& db, int64_t project_id, int64_t root_node_id) {

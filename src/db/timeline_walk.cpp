@@ -16,7 +16,9 @@ Status collect_listing(const std::string& folder_path, std::vector<TimelineEntry
     if (is_hidden_name(item.name)) continue;
     auto facts = stat_path(item.path, false);
     if (!facts || facts->kind == EntryKind::Symlink) continue;
-    entries.push_back(TimelineEntry{facts->created_ms, facts->modified_ms, lossy_utf8(item.path)});
+    std::optional<FileStat> exact;
+    if (is_valid_utf8(item.path)) exact = *facts;
+    entries.push_back(TimelineEntry{facts->created_ms, facts->modified_ms, lossy_utf8(item.path), exact});
     // An unreadable subfolder keeps its own entry and contributes nothing below it.
     if (facts->kind == EntryKind::Folder) (void)collect_listing(item.path, entries);
   }

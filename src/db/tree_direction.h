@@ -14,4 +14,13 @@ struct TreeDirection {
 // "down", "up", "right" or "left" in any letter case; none for any other text.
 std::optional<TreeDirection> parse_tree_direction(const std::string& text);
 
+struct CardCentre {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// Where a card laid out at the given offsets from the origins has its centre.
+CardCentre card_centre(const TreeDirection& direction, double depth_origin, double breadth_origin,
+                       double depth_offset, double breadth_offset);
+
 }  // namespace corvanta

@@ -36,27 +36,39 @@ size_t collect_widths(const TreeEntry& entry, std::vector<size_t>& widths) {
 
 // `next` is the pre-order index of `entry`; it is advanced past its whole subtree.
 void place(const TreeEntry& entry, size_t depth, double breadth_offset, const std::vector<size_t>& widths,
-           size_t& next, std::vector<LayoutEntry>& out) {
+           size_t& next, const LayoutVisit& visit) {
   const size_t own = next++;
-  out.push_back(LayoutEntry{entry.path, entry.label, entry.parent_path,
-                            static_cast<double>(depth) * TREE_LEVEL_GAP, breadth_offset});
+  visit(entry, static_cast<double>(depth) * TREE_LEVEL_GAP, breadth_offset);
   if (entry.children.empty()) return;
   // The leaves sit TREE_LEAF_GAP apart, their span centred on this entry's offset.
   double cursor = breadth_offset - static_cast<double>(widths[own] - 1) * TREE_LEAF_GAP * 0.5;
   for (const TreeEntry& child : entry.children) {
     const double span = static_cast<double>(widths[next] - 1) * TREE_LEAF_GAP;
-    place(child, depth + 1, cursor + span * 0.5, widths, next, out);
+    place(child, depth + 1, cursor + span * 0.5, widths, next, visit);
     cursor += span + TREE_LEAF_GAP;
   }
 }
 
 }  // namespace
 
-void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>& out, double breadth_offset) {
+void visit_layout(const TreeEntry& entry, size_t depth, double breadth_offset, const LayoutVisit& visit) {
   std::vector<size_t> widths;
   collect_widths(entry, widths);
   size_t next = 0;
-  place(entry, depth, breadth_offset, widths, next, out);
+  place(entry, depth, breadth_offset, widths, next, visit);
+}
+
+void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>& out, double breadth_offset) {
+  visit_layout(entry, depth, breadth_offset, [&out](const TreeEntry& laid, double depth_offset, double breadth) {
+    out.push_back(LayoutEntry{laid.path, laid.label, laid.parent_path, depth_offset, breadth});
+  });
+}
+
+CardCentre card_centre(const TreeDirection& direction, double depth_origin, double breadth_origin,
+                       double depth_offset, double breadth_offset) {
+  const double depth = depth_origin + direction.sign * depth_offset;
+  const double breadth = breadth_origin + breadth_offset;
+  return direction.vertical ? CardCentre{breadth, depth} : CardCentre{depth, breadth};
 }
 
 Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEntry>& layouts, const std::string& direction,
@@ -66,12 +78,9 @@ Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEnt
   std::vector<PositionedEntry> positioned;
   positioned.reserve(layouts.size());
   for (const LayoutEntry& layout : layouts) {
-    const double depth = depth_origin + parsed->sign * layout.depth_offset;
-    const double breadth = breadth_origin + layout.breadth_offset;
-    PositionedEntry entry{layout.path, layout.label, layout.parent_path, 0.0, 0.0};
-    entry.x = parsed->vertical ? breadth : depth;
-    entry.y = parsed->vertical ? depth : breadth;
-    positioned.push_back(std::move(entry));
+    const CardCentre centre = card_centre(*parsed, depth_origin, breadth_origin, layout.depth_offset,
+                                          layout.breadth_offset);
+    positioned.push_back(PositionedEntry{layout.path, layout.label, layout.parent_path, centre.x, centre.y});
   }
   return positioned;
 }

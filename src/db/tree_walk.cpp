@@ -15,10 +15,11 @@ std::string unreadable_label(std::string_view raw_path) {
 
 // Recurses with the raw bytes of each path, so folders whose names are not valid UTF-8
 // are still read; only the recorded paths are converted. `facts` is the entry's own
-// metadata, already read by the caller.
+// metadata, already read by the caller, and kept for the insert when the path is exact.
 TreeEntry read_entry(const std::string& raw_path, const FileStat& facts) {
   TreeEntry entry;
   entry.path = lossy_utf8(raw_path);
+  if (is_valid_utf8(raw_path)) entry.facts = facts;
   if (facts.kind != EntryKind::Folder) return entry;
 
   auto listing = list_folder(raw_path);
@@ -26,6 +27,7 @@ TreeEntry read_entry(const std::string& raw_path, const FileStat& facts) {
     entry.label = unreadable_label(raw_path);
     return entry;
   }
+  entry.children.reserve(listing->size());
   for (const DirEntry& item : *listing) {
     if (is_hidden_name(item.name)) continue;
     // Links are never followed, and an item whose type cannot be read is left out.
@@ -48,7 +50,9 @@ TreeEntry read_tree(const std::string& path) {
     entry.label = unreadable_label(path);
     return entry;
   }
-  return read_entry(path, *facts);
+  TreeEntry entry = read_entry(path, *facts);
+  entry.facts.reset();  // read with links followed, and never stored as a node
+  return entry;
 }
 
 }  // namespace corvanta

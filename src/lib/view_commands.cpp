@@ -30,10 +30,12 @@ CommandAnswer generate_timeline_view(const CommandArguments& args) {
   if (!request) return error_answer(request.error());
   auto db = connect();
   if (!db) return error_answer(db.error());
-  return answer(in_one_batch(*db, [&] {
-    return corvanta::generate_timeline_view(*db, request->project_id, request->root_node_id, request->sort_by,
-                                            request->direction);
-  }));
+  // The folder is walked before the write transaction begins, so other writers need
+  // not wait for the walk.
+  auto walked = corvanta::walk_timeline_view(*db, request->project_id, request->root_node_id, request->sort_by,
+                                             request->direction);
+  if (!walked) return error_answer(walked.error());
+  return answer(in_one_batch(*db, [&] { return corvanta::store_timeline_view(*db, std::move(*walked)); }));
 }
 
 CommandAnswer clear_timeline_view(const CommandArguments& args) {
@@ -50,9 +52,10 @@ CommandAnswer generate_tree_view(const CommandArguments& args) {
   if (!request) return error_answer(request.error());
   auto db = connect();
   if (!db) return error_answer(db.error());
-  return answer(in_one_batch(*db, [&] {
-    return corvanta::generate_tree_view(*db, request->project_id, request->root_node_id, request->direction);
-  }));
+  // As for the timeline: the walk takes no write lock.
+  auto walked = corvanta::walk_tree_view(*db, request->project_id, request->root_node_id, request->direction);
+  if (!walked) return error_answer(walked.error());
+  return answer(in_one_batch(*db, [&] { return corvanta::store_tree_view(*db, std::move(*walked)); }));
 }
 
 CommandAnswer clear_tree_view(const CommandArguments& args) {
