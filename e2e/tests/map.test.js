@@ -42,6 +42,9 @@ const text = (app, selector) =>
 async function countCommands(app, name) {
   await app.script(`window.__sent = [];
     const handler = window.webkit.messageHandlers.corvanta;
+    // Held on the window: a script wrapper that nothing holds may be collected and made
+    // anew without the counting postMessage.
+    window.__countedHandler = handler;
     const post = handler.postMessage.bind(handler);
     handler.postMessage = (text) => { try { window.__sent.push(JSON.parse(text).name); } catch {} return post(text); };`);
   return async () => (await app.script("return window.__sent")).filter((sent) => sent === name).length;
