@@ -159,6 +159,7 @@ void bench_views(const std::string& root) {
       // The generation alone, in one transaction on an open connection, as the floor runs.
       measure(generation, [&] {
         corvanta::WriteBatch batch(db);
+        if (auto began = batch.begin(); !began) die(began.error());
         auto view = tree ? corvanta::generate_tree_view(db, project, folder_node, "down")
                          : corvanta::generate_timeline_view(db, project, folder_node, "modified", "down");
         if (!view) die(view.error());

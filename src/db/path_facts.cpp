@@ -2,8 +2,6 @@
 
 #include <glib.h>
 
-#include <vector>
-
 namespace corvanta {
 
 namespace {
@@ -15,32 +13,45 @@ struct Component {
   std::string_view text;
 };
 
-// Splits a path into components: repeated and trailing slashes fold away and "."
-// counts only as the first component of a relative path.
-std::vector<Component> components(std::string_view path) {
-  std::vector<Component> parts;
+// The last two components of a path and how many it has: repeated and trailing slashes
+// fold away and "." counts only as the first component of a relative path. Only the tail
+// is kept, since every fact here is read from the end of the path (this runs for every
+// node that is added or generated).
+struct PathTail {
+  size_t count = 0;
+  Component last{Step::Root, {}};
+  Component before{Step::Root, {}};
+};
+
+PathTail path_tail(std::string_view path) {
+  PathTail tail;
+  const auto push = [&tail](Component part) {
+    tail.before = tail.last;
+    tail.last = part;
+    ++tail.count;
+  };
   size_t pos = 0;
   if (!path.empty() && path[0] == '/') {
-    parts.push_back({Step::Root, path.substr(0, 1)});
+    push({Step::Root, path.substr(0, 1)});
     pos = 1;
   }
-  bool first = parts.empty();
+  bool first = tail.count == 0;
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
     size_t end = slash == std::string_view::npos ? path.size() : slash;
     std::string_view segment = path.substr(pos, end - pos);
     if (segment == ".") {
-      if (first) parts.push_back({Step::CurDir, segment});
+      if (first) push({Step::CurDir, segment});
     } else if (segment == "..") {
-      parts.push_back({Step::ParentDir, segment});
+      push({Step::ParentDir, segment});
     } else if (!segment.empty()) {
-      parts.push_back({Step::Normal, segment});
+      push({Step::Normal, segment});
     }
     if (!segment.empty()) first = false;
     if (slash == std::string_view::npos) break;
     pos = slash + 1;
   }
-  return parts;
+  return tail;
 }
 
 // Unicode White_Space: GLib's space test plus LINE TABULATION and NEXT LINE, which it
@@ -72,18 +83,17 @@ std::string map_case(std::string_view utf8) {
 }  // namespace
 
 std::optional<std::string_view> last_component(std::string_view path) {
-  auto parts = components(path);
-  if (parts.empty() || parts.back().step != Step::Normal) return std::nullopt;
-  return parts.back().text;
+  const PathTail tail = path_tail(path);
+  if (tail.count == 0 || tail.last.step != Step::Normal) return std::nullopt;
+  return tail.last.text;
 }
 
 std::optional<std::string_view> parent_path(std::string_view path) {
-  auto parts = components(path);
-  if (parts.empty() || parts.back().step == Step::Root) return std::nullopt;
-  if (parts.size() == 1) return std::string_view{};
+  const PathTail tail = path_tail(path);
+  if (tail.count == 0 || tail.last.step == Step::Root) return std::nullopt;
+  if (tail.count == 1) return std::string_view{};
   // The parent spans from the path's start to the end of its second-to-last component.
-  const Component& before = parts[parts.size() - 2];
-  size_t end = static_cast<size_t>(before.text.data() - path.data()) + before.text.size();
+  size_t end = static_cast<size_t>(tail.before.text.data() - path.data()) + tail.before.text.size();
   return path.substr(0, end);
 }
 
