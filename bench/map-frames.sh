@@ -4,7 +4,7 @@
 # against 100, dragging a card among 5,000 against 100, the first draw of 5,000 cards,
 # and the frames while 20,000 cards are refreshed when the window regains the focus.
 # Three rounds back to back; then one line per case with the median of the rounds, the
-# ratio to the 100-card map and PASS or OVER. Takes a quarter of an hour or more.
+# ratio to the 100-card map and PASS or OVER. Takes about five minutes on a quiet machine.
 # Uses build/src/shell/corvanta unless CORVANTA_APP names another binary; BENCH_CASES
 # (pan,drag,draw,focus) picks cases, the 100-card reference always runs; BENCH_PROFILE=1
 # also prints where each gesture's frames spend their time.

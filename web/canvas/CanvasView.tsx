@@ -366,6 +366,20 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const temporaryEnd = drawing.shownEnd(nodesById);
   const listening = !spaceHeld;
 
+  // What both arrow layers (resting and dragged) share.
+  const arrowLook = {
+    selectedId: selectedRelationshipId,
+    highlightIds: props.highlightNodeIds,
+    highlightRelationshipIds: props.highlightRelationshipIds,
+    showLabels: capture ? capture.showLabels : true,
+    arrowThickness,
+    arrowLabelFontSize,
+    bounds,
+    onSelect: onRelationshipSelect,
+    onContextMenu: onRelationshipContextMenu,
+    onRequestLabel,
+  };
+
   return (
     <div
       ref={containerRef}
@@ -435,16 +449,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
           <RelationshipsLayer
             relationships={arrows.resting}
             nodesById={index.others}
-            selectedId={selectedRelationshipId}
-            highlightIds={props.highlightNodeIds}
-            highlightRelationshipIds={props.highlightRelationshipIds}
-            showLabels={capture ? capture.showLabels : true}
-            arrowThickness={arrowThickness}
-            arrowLabelFontSize={arrowLabelFontSize}
-            bounds={bounds}
-            onSelect={onRelationshipSelect}
-            onContextMenu={onRelationshipContextMenu}
-            onRequestLabel={onRequestLabel}
+            {...arrowLook}
           />
           {drawing.arrow && temporaryEnd ? (
             <TemporaryArrow
@@ -461,16 +466,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             <RelationshipsLayer
               relationships={arrows.moving}
               nodesById={nodesById}
-              selectedId={selectedRelationshipId}
-              highlightIds={props.highlightNodeIds}
-              highlightRelationshipIds={props.highlightRelationshipIds}
-              showLabels={capture ? capture.showLabels : true}
-              arrowThickness={arrowThickness}
-              arrowLabelFontSize={arrowLabelFontSize}
-              bounds={bounds}
-              onSelect={onRelationshipSelect}
-              onContextMenu={onRelationshipContextMenu}
-              onRequestLabel={onRequestLabel}
+              {...arrowLook}
             />
           ) : null}
         </Layer>
