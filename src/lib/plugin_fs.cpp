@@ -249,9 +249,9 @@ Status write_file_stream(const std::string& path, uint64_t offset, int64_t decla
     }
     status = write_all(fd, std::string_view(buffer.data(), *n), path);
   }
-  if (!status.ok() && ::ftruncate(fd, 0) != 0) {
-    // The error already says the write failed; an unshortened file changes nothing about it.
-  }
+  // The error already says the write failed; a file that cannot be shortened changes
+  // nothing about that.
+  if (!status.ok()) (void)::ftruncate(fd, 0);
   if (::close(fd) != 0 && status.ok()) return failed("write", path, errno);
   return status;
 }

@@ -3,7 +3,6 @@
 // project is still the current one; an answer for a project left meanwhile pushes no undo
 // entry into the new project's history.
 
-import { invokeCommand } from "../bridge";
 import { AddNodesCommand, DeleteNodesCommand, MoveNodesCommand, RenameNodeCommand } from "../history/entries";
 import { opener } from "../plugins";
 import { useHistoryStore } from "../stores/historyStore";
@@ -95,13 +94,13 @@ export async function renameNodeTo(projectId: Id, node: FileNode, name: string):
 }
 
 /**
- * Whether the file is gone, by a fresh node list (the same examination that sets the
- * missing mark). Unknown counts as not gone: the user is then told the real reason rather
- * than that the file may have been deleted.
+ * Whether the file is gone, by the same fresh examination that keeps the missing marks
+ * (the card is marked on the way). Unknown counts as not gone: the user is then told the
+ * real reason rather than that the file may have been deleted.
  */
 async function fileIsGone(node: FileNode): Promise<boolean> {
   try {
-    const listed = await invokeCommand<FileNode[]>("list_nodes", { projectId: node.projectId });
+    const listed = await useNodeStore.getState().refreshMissing(node.projectId);
     return listed.find((fresh) => fresh.id === node.id)?.missing === true;
   } catch (error) {
     console.error("[nodes] failed to check the file after a failed open", error);

@@ -9,7 +9,11 @@ import { useRelationshipStore } from "./relationshipStore";
 export interface NodeState {
   nodes: FileNode[];
   loadNodes(projectId: Id): Promise<void>;
-  refreshMissing(projectId: Id): Promise<void>;
+  /**
+   * Takes the "missing" flags of a fresh list into the store, unless a newer list or another
+   * project came first; answers that fresh list either way.
+   */
+  refreshMissing(projectId: Id): Promise<FileNode[]>;
   addNodes(projectId: Id, inputs: readonly AddNodeInput[]): Promise<FileNode[]>;
   updateNodePosition(id: Id, position: NodePosition): Promise<void>;
   updateNodePositionLocal(id: Id, position: NodePosition): void;
@@ -131,11 +135,12 @@ export const useNodeStore = create<NodeState>()((set, get) => {
       const listed = await invokeCommand<FileNode[]>("list_nodes", { projectId });
       if (ticket !== latestRefresh || !isCurrentProject(projectId)) {
         console.info(`[nodes] dropped the missing flags of project ${projectId}: a newer list or another project is current`);
-        return;
+        return listed;
       }
       const nodes = get().nodes;
       const next = withMissingFlags(nodes, listed);
       if (next !== nodes) set({ nodes: next });
+      return listed;
     },
 
     async addNodes(projectId, inputs) {
