@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -224,14 +225,34 @@ void write_examined_entry(JsonWriter& out, const ExaminedFile& file, size_t room
 // A file entry's length without its content.
 size_t entry_size_hint(const FileNode& node) { return 256 + node.file_path.size() + node.file_name.size(); }
 
-// The bundle's length without the file contents, so that the text around them is
-// allocated once. Contents make room for themselves one at a time as they are read:
-// reserving every file's size up front would fail the whole bundle for one huge file.
+// The bundle's length without the file contents.
 size_t bundle_size_hint(const BundleSource& source, const std::vector<ExaminedFile>& files) {
   size_t size = 64 + kExportTimeRoom + json_size_hint(source.project) + json_size_hint(source.nodes) +
                 json_size_hint(source.relationships);
   for (const ExaminedFile& file : files) size += entry_size_hint(*file.node);
   return size;
+}
+
+// The encoded length of the contents as the examination saw their sizes, saturating.
+uint64_t contents_size_hint(const std::vector<ExaminedFile>& files) {
+  uint64_t size = 0;
+  for (const ExaminedFile& file : files) {
+    if (!file.info || file.info->kind != EntryKind::File || file.info->size <= 0) continue;
+    const uint64_t encoded = (static_cast<uint64_t>(file.info->size) + 2) / 3 * 4 + 2;
+    size = encoded > UINT64_MAX - size ? UINT64_MAX : size + encoded;
+  }
+  return size;
+}
+
+// Makes the text's room once, contents included, so that it is never copied while it
+// grows. When that much cannot be had (one huge file), only the text around the contents
+// is reserved, and each content makes room for itself as it is read and is left out alone
+// when it cannot.
+void reserve_bundle(std::string& text, const BundleSource& source, const std::vector<ExaminedFile>& files) {
+  const size_t around = bundle_size_hint(source, files);
+  const uint64_t contents = contents_size_hint(files);
+  if (contents <= text.max_size() - around && make_room(text, around + static_cast<size_t>(contents))) return;
+  text.reserve(around);
 }
 
 }  // namespace
@@ -248,7 +269,7 @@ std::string write_project_bundle(const BundleSource& source, const BundleOptions
   }
 
   std::string text;
-  text.reserve(bundle_size_hint(source, files));
+  reserve_bundle(text, source, files);
   JsonWriter out(text);
   out.begin_object();
   out.key("version"); out.value(kBundleVersion);
