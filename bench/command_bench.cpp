@@ -21,9 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/database.h"
-#include "db/generated_views.h"
-#include "lib/commands.h"
+#include "db/sqlite/database.h"
+#include "db/views/generated_views.h"
+#include "lib/commands/commands.h"
 #include "store_floors.h"
 
 namespace {

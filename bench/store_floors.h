@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "db/schema.h"
+#include "db/sqlite/schema.h"
 
 namespace floors {
 

@@ -1,4 +1,4 @@
-#include "lib/app_menu.h"
+#include "lib/app/app_menu.h"
 
 #include <gtest/gtest.h>
 

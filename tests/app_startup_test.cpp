@@ -1,9 +1,9 @@
-#include "lib/app_startup.h"
+#include "lib/app/app_startup.h"
 
 #include <gtest/gtest.h>
 
-#include "lib/app_menu.h"
-#include "lib/window_events.h"
+#include "lib/app/app_menu.h"
+#include "lib/app/window_events.h"
 
 namespace corvanta {
 namespace {

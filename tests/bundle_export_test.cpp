@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/clock.h"
-#include "lib/bundle.h"
-#include "lib/commands.h"
+#include "db/files/clock.h"
+#include "lib/bundle/bundle.h"
+#include "lib/commands/commands.h"
 #include "test_support.h"
 
 namespace corvanta {

@@ -1,4 +1,4 @@
-#include "lib/capabilities.h"
+#include "lib/page_access/capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "lib/app_config.h"
-#include "lib/plugin_access.h"
+#include "lib/app/app_config.h"
+#include "lib/page_access/plugin_access.h"
 #include "test_support.h"
 
 namespace corvanta {

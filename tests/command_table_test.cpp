@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/path_facts.h"
-#include "lib/commands.h"
+#include "db/files/path_facts.h"
+#include "lib/commands/commands.h"
 #include "test_support.h"
 
 namespace corvanta {

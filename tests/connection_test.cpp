@@ -1,4 +1,4 @@
-#include "db/connection.h"
+#include "db/sqlite/connection.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -6,8 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "db/projects.h"
-#include "lib/command_bodies.h"
+#include "db/store/projects.h"
+#include "lib/commands/command_bodies.h"
 #include "test_support.h"
 
 namespace corvanta {

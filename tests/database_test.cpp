@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "db/sqlite/database.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

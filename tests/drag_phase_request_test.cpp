@@ -1,4 +1,4 @@
-#include "lib/drag_phase_request.h"
+#include "lib/app/drag_phase_request.h"
 
 #include <gtest/gtest.h>
 

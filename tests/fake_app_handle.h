@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "lib/app_handle.h"
-#include "lib/app_menu.h"
+#include "lib/app/app_handle.h"
+#include "lib/app/app_menu.h"
 
 namespace corvanta::testing {
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "db/generated_views.h"
-#include "db/nodes.h"
-#include "db/projects.h"
-#include "db/relationships.h"
+#include "db/views/generated_views.h"
+#include "db/store/nodes.h"
+#include "db/store/projects.h"
+#include "db/store/relationships.h"
 #include "stored_records.h"
 #include "test_support.h"
 

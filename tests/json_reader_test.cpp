@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lib/json_reader.h"
-#include "lib/payloads.h"
+#include "lib/json/json_reader.h"
+#include "lib/commands/payloads.h"
 
 namespace corvanta {
 namespace {

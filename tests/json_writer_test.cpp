@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/json_text.h"
-#include "lib/json_writer.h"
+#include "lib/json/json_text.h"
+#include "lib/json/json_writer.h"
 
 namespace corvanta {
 namespace {

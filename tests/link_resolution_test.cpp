@@ -1,4 +1,4 @@
-#include "lib/link_resolution.h"
+#include "lib/page_access/link_resolution.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

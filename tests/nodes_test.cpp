@@ -1,9 +1,9 @@
-#include "db/nodes.h"
+#include "db/store/nodes.h"
 
 #include <gtest/gtest.h>
 
-#include "db/projects.h"
-#include "db/relationships.h"
+#include "db/store/projects.h"
+#include "db/store/relationships.h"
 #include "stored_records.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "lib/page_message.h"
+#include "lib/page_access/page_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "db/path_facts.h"
+#include "db/files/path_facts.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "db/file_meta.h"
+#include "db/files/file_meta.h"
 #include "test_support.h"
 
 namespace corvanta {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <functional>
 
-#include "lib/plugin_fs.h"
-#include "lib/plugin_path.h"
+#include "lib/page_access/plugin_fs.h"
+#include "lib/page_access/plugin_path.h"
 #include "test_support.h"
 
 namespace corvanta {

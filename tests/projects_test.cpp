@@ -1,8 +1,8 @@
-#include "db/projects.h"
+#include "db/store/projects.h"
 
 #include <gtest/gtest.h>
 
-#include "db/preferences.h"
+#include "db/store/preferences.h"
 #include "test_support.h"
 
 namespace corvanta {

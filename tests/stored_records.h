@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "db/nodes.h"
-#include "db/relationships.h"
+#include "db/store/nodes.h"
+#include "db/store/relationships.h"
 
 namespace corvanta::testing {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "db/database.h"
+#include "db/sqlite/database.h"
 
 namespace corvanta::testing {
 

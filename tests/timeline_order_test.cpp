@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "db/timeline_order.h"
+#include "db/views/timeline_order.h"
 
 namespace corvanta {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "db/generated_views.h"
-#include "db/tree_links.h"
+#include "db/views/generated_views.h"
+#include "db/views/tree_links.h"
 
 namespace corvanta {
 namespace {

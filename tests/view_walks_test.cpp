@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db/generated_views.h"
+#include "db/views/generated_views.h"
 #include "test_support.h"
 
 namespace corvanta {

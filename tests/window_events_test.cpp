@@ -1,4 +1,4 @@
-#include "lib/window_events.h"
+#include "lib/app/window_events.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "lib/plugin_fs.h"
+#include "lib/page_access/plugin_fs.h"
 #include "shell/bridge.h"
 
 namespace corvanta::shell {

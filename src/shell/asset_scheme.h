@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/app_config.h"
+#include "lib/app/app_config.h"
 
 namespace corvanta::shell {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "lib/commands.h"
-#include "lib/drag_phase_request.h"
-#include "lib/page_message.h"
-#include "lib/plugin_access.h"
-#include "lib/plugin_path.h"
-#include "lib/window_events.h"
+#include "lib/commands/commands.h"
+#include "lib/app/drag_phase_request.h"
+#include "lib/page_access/page_message.h"
+#include "lib/page_access/plugin_access.h"
+#include "lib/page_access/plugin_path.h"
+#include "lib/app/window_events.h"
 #include "shell/gtk_runtime.h"
 #include "shell/plugins/plugins.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "db/result.h"
-#include "lib/plugin_fs.h"
+#include "lib/page_access/plugin_fs.h"
 #include "shell/command_worker.h"
 #include "shell/page_reply.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lib/app_startup.h"
+#include "lib/app/app_startup.h"
 
 namespace corvanta::shell {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "lib/window_events.h"
+#include "lib/app/window_events.h"
 
 namespace corvanta::shell {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/app_menu.h"
-#include "lib/window_events.h"
+#include "lib/app/app_menu.h"
+#include "lib/app/window_events.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
 #include "shell/drop_target.h"

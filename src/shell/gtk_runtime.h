@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_config.h"
-#include "lib/app_handle.h"
-#include "lib/app_startup.h"
+#include "lib/app/app_config.h"
+#include "lib/app/app_handle.h"
+#include "lib/app/app_startup.h"
 #include "shell/menu_bar.h"
 
 namespace corvanta::shell {

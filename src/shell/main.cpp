@@ -1,6 +1,6 @@
 // The program's entry: everything happens in the start-up sequence.
 
-#include "lib/app_startup.h"
+#include "lib/app/app_startup.h"
 #include "shell/gtk_runtime.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lib/app_config.h"
+#include "lib/app/app_config.h"
 
 namespace corvanta::shell {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/result.h"
-#include "lib/app_menu.h"
+#include "lib/app/app_menu.h"
 
 namespace corvanta::shell {
 

@@ -27,8 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/commands.h"
-#include "lib/json_reader.h"
+#include "lib/commands/commands.h"
+#include "lib/json/json_reader.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream out;
   out << "// Generated from the page's build; do not edit.\n"
-         "#include <span>\n#include \"lib/app_config.h\"\n\nnamespace {\n";
+         "#include <span>\n#include \"lib/app/app_config.h\"\n\nnamespace {\n";
   std::ostringstream table;
   for (size_t i = 0; i < files.size(); ++i) {
     std::ifstream in(files[i], std::ios::binary);

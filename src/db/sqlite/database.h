@@ -1,0 +1,25 @@
+#pragma once
+// Opening the database file with its schema and additive migrations.
+
+#include <optional>
+#include <string>
+
+#include "db/sqlite/connection.h"
+#include "db/result.h"
+
+namespace corvanta {
+
+// The per-user data folder: $XDG_DATA_HOME (when absolute) or ~/.local/share, + "/corvanta".
+std::optional<std::string> resolve_data_dir();
+
+// Creates the folder (and parents) with mode 0700; the OS message on failure.
+Status create_data_dir(const std::string& dir);
+
+// Finds or creates the data folder and the database file, applies the pragmas, the
+// schema and the migrations, and hands back the open connection.
+Result<Connection> connect();
+
+// The same sequence on a given database file (used by connect and by tests).
+Result<Connection> open_database_file(const std::string& file_path);
+
+}  // namespace corvanta

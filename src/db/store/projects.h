@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/sqlite/connection.h"
+#include "db/records.h"
+#include "db/result.h"
+
+namespace corvanta {
+
+Result<std::vector<Project>> list_projects(Connection& db);
+Result<Project> insert_project(Connection& db, const std::string& name, const OptText& description);
+Result<Project> update_project(Connection& db, int64_t id, const std::string& name, const OptText& description,
+                               const OptText& notes);
+Status delete_project(Connection& db, int64_t id);
+Status update_viewport(Connection& db, int64_t id, double zoom, double pan_x, double pan_y, bool grid_visible);
+Result<std::optional<Project>> get_project(Connection& db, int64_t id);
+
+// Maps a row of the ten project columns (id, name, description, notes, created_at,
+// updated_at, zoom, pan_x, pan_y, grid_visible).
+Result<Project> project_from_row(sqlite3_stmt* row);
+
+}  // namespace corvanta

@@ -1,0 +1,67 @@
+#include "lib/page_access/plugin_access.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <string>
+
+namespace corvanta {
+namespace {
+
+// The arguments that name files: a path, the parts of a path to join, a dialog's start.
+bool names_path_with_nul(const nlohmann::json& args) {
+  if (!args.is_object()) return false;
+  const auto has_nul = [](const nlohmann::json& value) {
+    return value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos;
+  };
+  for (const char* key : {"path", "defaultPath"}) {
+    if (const auto it = args.find(key); it != args.end() && has_nul(*it)) return true;
+  }
+  if (const auto it = args.find("paths"); it != args.end() && it->is_array()) {
+    return std::any_of(it->begin(), it->end(), has_nul);
+  }
+  return false;
+}
+
+}  // namespace
+
+PathVariables user_path_variables() {
+  PathVariables vars;
+  vars.home = g_get_home_dir();
+  const char* download = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  vars.download = download ? download : vars.home + "/Downloads";
+  return vars;
+}
+
+Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view window_label,
+                         std::string_view plugin, std::string_view operation, const nlohmann::json& args,
+                         const PathVariables& vars) {
+  if (names_path_with_nul(args)) return fail(std::string(kNulPathError));
+  if (Status allowed = authority.check_operation(window_label, plugin, operation); !allowed) return allowed;
+  const auto text_argument = [&](const char* key) -> const std::string* {
+    if (!args.is_object()) return nullptr;
+    const auto it = args.find(key);
+    return it != args.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+  };
+  const std::string qualified = std::string(plugin) + "." + std::string(operation);
+  for (const AllowedOperation& op : authority.capability().operations) {
+    if (op.plugin != plugin || op.operation != operation) continue;
+    if (op.scope == ScopeKind::Path) {
+      // Operations on an open file were checked when it was opened.
+      const bool on_open_file = operation == "write" || operation == "read_text_file_lines_next";
+      if (on_open_file) return {};
+      if (const std::string* path = text_argument("path")) {
+        return authority.check_path(window_label, plugin, operation, *path, vars);
+      }
+      return fail(qualified + ": missing required key path");
+    }
+    if (op.scope == ScopeKind::Url) {
+      if (const std::string* url = text_argument("url")) return authority.check_url(window_label, plugin, operation, *url);
+      return fail(qualified + ": missing required key url");
+    }
+    return {};
+  }
+  return {};
+}
+
+}  // namespace corvanta

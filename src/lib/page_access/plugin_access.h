@@ -1,0 +1,21 @@
+#pragma once
+// Admitting a plugin call: no path argument may hold a NUL byte, the operation must be in
+// the window's capability, and the path or URL it touches must lie in that operation's scope.
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "db/result.h"
+#include "lib/page_access/capabilities.h"
+
+namespace corvanta {
+
+// The home and downloads folders as GLib reports them (downloads falls back to
+// "$HOME/Downloads" when the user has none configured).
+PathVariables user_path_variables();
+
+Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view window_label,
+                         std::string_view plugin, std::string_view operation, const nlohmann::json& args,
+                         const PathVariables& vars);
+
+}  // namespace corvanta
