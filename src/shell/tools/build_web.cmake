@@ -15,6 +15,8 @@ if(need_install)
     message(FATAL_ERROR "npm ci failed in ${WEB_DIR}")
   endif()
 endif()
+# The page imports the command contract's generated module from this build tree.
+set(ENV{CORVANTA_CONTRACT} ${CONTRACT_MODULE})
 execute_process(
   COMMAND ${WEB_DIR}/node_modules/.bin/vite build --outDir ${OUT_DIR} --emptyOutDir --logLevel warn
   WORKING_DIRECTORY ${WEB_DIR} RESULT_VARIABLE rc)
