@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/records.h"
 #include "db/files/clock.h"
 #include "lib/bundle/bundle.h"
 #include "lib/commands/commands.h"
@@ -119,6 +120,9 @@ TEST_F(BundleExportTest, MembersInOrderAndIncludeFlags) {
   EXPECT_EQ(full["relationships"][0]["type"], "Evidence for");
   EXPECT_EQ(keys_of(full["files"][0]), (std::vector<std::string>{"nodeId", "path", "fileName", "isDir", "size",
                                                                    "modifiedAt", "contentBase64", "missing"}));
+  // The two records written by hand as they stream follow the contract's key order too.
+  EXPECT_EQ(keys_of(full), std::vector<std::string>(kProjectBundleKeys.begin(), kProjectBundleKeys.end()));
+  EXPECT_EQ(keys_of(full["files"][0]), std::vector<std::string>(kBundleFileKeys.begin(), kBundleFileKeys.end()));
 
   json bare = export_bundle(false, false, false);
   EXPECT_TRUE(bare["project"]["notes"].is_null());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lib/json/json_reader.h"
-#include "lib/commands/payloads.h"
+#include "contract/records.h"
 
 namespace corvanta {
 namespace {

@@ -3,15 +3,16 @@
 #include <array>
 #include <utility>
 
+#include "contract/menu_items.h"
 #include "lib/app/app_handle.h"
 
 namespace corvanta {
 namespace {
 
-MenuEntry custom(std::string id, std::string label, std::string accelerator, bool binds_key = true) {
+MenuEntry custom(std::string_view id, std::string label, std::string accelerator, bool binds_key = true) {
   MenuEntry entry;
   entry.kind = MenuEntry::Kind::Custom;
-  entry.custom = CustomItem{std::move(id), std::move(label), std::move(accelerator), binds_key};
+  entry.custom = CustomItem{std::string(id), std::move(label), std::move(accelerator), binds_key};
   return entry;
 }
 
@@ -31,38 +32,6 @@ MenuEntry submenu(std::string title, std::vector<MenuEntry> entries) {
   entry.submenu = Submenu{std::move(title), std::move(entries)};
   return entry;
 }
-
-struct EventRow {
-  std::string_view id;
-  std::string_view event;
-};
-
-// Keyed by the exact id; the names are fixed, never derived at run time.
-constexpr std::array<EventRow, 23> kMenuEvents{{
-    {"new_project", "menu://new-project"},
-    {"export_pdf", "menu://export-pdf"},
-    {"export_pdf_report", "menu://export-pdf-report"},
-    {"export_png", "menu://export-png"},
-    {"export_svg", "menu://export-svg"},
-    {"export_project", "menu://export-project"},
-    {"import_project", "menu://import-project"},
-    {"search", "menu://search"},
-    {"undo", "menu://undo"},
-    {"redo", "menu://redo"},
-    {"select_all", "menu://select-all"},
-    {"deselect_all", "menu://deselect-all"},
-    {"toggle_critical", "menu://toggle-critical"},
-    {"toggle_privilege", "menu://toggle-privilege"},
-    {"snap_to_grid", "menu://toggle-snap"},
-    {"toggle_align_guides", "menu://toggle-align-guides"},
-    {"zoom_in", "menu://zoom-in"},
-    {"zoom_out", "menu://zoom-out"},
-    {"zoom_fit", "menu://zoom-fit"},
-    {"toggle_sidebar", "menu://toggle-sidebar"},
-    {"toggle_inspector", "menu://toggle-inspector"},
-    {"shortcuts", "menu://show-shortcuts"},
-    {"search_help", "menu://show-search-help"},
-}};
 
 bool is_single_key(std::string_view key) {
   if (key == "0" || key == "/" || key == "Plus" || key == "Minus" || key == "Escape" || key == "?") return true;
@@ -89,26 +58,26 @@ MenuBar app_menu_bar() {
   // keys to the privilege toggle, so the menu does too.
   bar.menus.push_back(Submenu{"File",
                               {
-                                  custom("new_project", "New Project", "CmdOrCtrl+N"),
+                                  custom(menu_item::new_project, "New Project", "CmdOrCtrl+N"),
                                   separator(),
                                   submenu("Export",
                                           {
-                                              custom("export_pdf", "Export as PDF", "CmdOrCtrl+Shift+P"),
-                                              custom("export_pdf_report", "Export PDF Report", "CmdOrCtrl+Alt+P",
+                                              custom(menu_item::export_pdf, "Export as PDF", "CmdOrCtrl+Shift+P"),
+                                              custom(menu_item::export_pdf_report, "Export PDF Report", "CmdOrCtrl+Alt+P",
                                                      /*binds_key=*/false),
-                                              custom("export_png", "Export as PNG", "CmdOrCtrl+Shift+N"),
-                                              custom("export_svg", "Export as SVG", "CmdOrCtrl+Shift+V"),
+                                              custom(menu_item::export_png, "Export as PNG", "CmdOrCtrl+Shift+N"),
+                                              custom(menu_item::export_svg, "Export as SVG", "CmdOrCtrl+Shift+V"),
                                               separator(),
-                                              custom("export_project", "Export Project", "CmdOrCtrl+Shift+E"),
-                                              custom("import_project", "Import Project", "CmdOrCtrl+Shift+I"),
+                                              custom(menu_item::export_project, "Export Project", "CmdOrCtrl+Shift+E"),
+                                              custom(menu_item::import_project, "Import Project", "CmdOrCtrl+Shift+I"),
                                           }),
                                   separator(),
-                                  custom("search", "Search", "CmdOrCtrl+F"),
+                                  custom(menu_item::search, "Search", "CmdOrCtrl+F"),
                               }});
   bar.menus.push_back(Submenu{"Edit",
                               {
-                                  custom("undo", "Undo", "CmdOrCtrl+Z"),
-                                  custom("redo", "Redo", "CmdOrCtrl+Shift+Z"),
+                                  custom(menu_item::undo, "Undo", "CmdOrCtrl+Z"),
+                                  custom(menu_item::redo, "Redo", "CmdOrCtrl+Shift+Z"),
                                   separator(),
                                   standard(StandardItem::Cut),
                                   standard(StandardItem::Copy),
@@ -117,21 +86,21 @@ MenuBar app_menu_bar() {
                               }});
   bar.menus.push_back(Submenu{"View",
                               {
-                                  custom("select_all", "Select All", "CmdOrCtrl+A"),
-                                  custom("deselect_all", "Deselect All", "Escape"),
+                                  custom(menu_item::select_all, "Select All", "CmdOrCtrl+A"),
+                                  custom(menu_item::deselect_all, "Deselect All", "Escape"),
                                   separator(),
-                                  custom("toggle_critical", "Toggle Critical Path", "CmdOrCtrl+Alt+C"),
-                                  custom("toggle_privilege", "Toggle Privilege Shield", "CmdOrCtrl+Alt+P"),
+                                  custom(menu_item::toggle_critical, "Toggle Critical Path", "CmdOrCtrl+Alt+C"),
+                                  custom(menu_item::toggle_privilege, "Toggle Privilege Shield", "CmdOrCtrl+Alt+P"),
                                   separator(),
-                                  custom("snap_to_grid", "Snap to Grid", "CmdOrCtrl+Alt+G"),
-                                  custom("toggle_align_guides", "Alignment Guides", "CmdOrCtrl+Shift+G"),
+                                  custom(menu_item::snap_to_grid, "Snap to Grid", "CmdOrCtrl+Alt+G"),
+                                  custom(menu_item::toggle_align_guides, "Alignment Guides", "CmdOrCtrl+Shift+G"),
                                   separator(),
-                                  custom("zoom_in", "Zoom In", "CmdOrCtrl+Plus"),
-                                  custom("zoom_out", "Zoom Out", "CmdOrCtrl+Minus"),
-                                  custom("zoom_fit", "Zoom to Fit", "CmdOrCtrl+0"),
+                                  custom(menu_item::zoom_in, "Zoom In", "CmdOrCtrl+Plus"),
+                                  custom(menu_item::zoom_out, "Zoom Out", "CmdOrCtrl+Minus"),
+                                  custom(menu_item::zoom_fit, "Zoom to Fit", "CmdOrCtrl+0"),
                                   separator(),
-                                  custom("toggle_sidebar", "Toggle Sidebar", "CmdOrCtrl+Shift+S"),
-                                  custom("toggle_inspector", "Toggle Inspector", "CmdOrCtrl+I"),
+                                  custom(menu_item::toggle_sidebar, "Toggle Sidebar", "CmdOrCtrl+Shift+S"),
+                                  custom(menu_item::toggle_inspector, "Toggle Inspector", "CmdOrCtrl+I"),
                               }});
   bar.menus.push_back(Submenu{"Window",
                               {
@@ -142,14 +111,14 @@ MenuBar app_menu_bar() {
                               }});
   bar.menus.push_back(Submenu{"Help",
                               {
-                                  custom("shortcuts", "Keyboard Shortcuts", "?"),
-                                  custom("search_help", "Search Help", "CmdOrCtrl+Shift+/"),
+                                  custom(menu_item::shortcuts, "Keyboard Shortcuts", "?"),
+                                  custom(menu_item::search_help, "Search Help", "CmdOrCtrl+Shift+/"),
                               }});
   return bar;
 }
 
 std::optional<std::string_view> menu_event_for_id(std::string_view id) {
-  for (const EventRow& row : kMenuEvents) {
+  for (const MenuItemEvent& row : kMenuItemEvents) {
     if (row.id == id) return row.event;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/menu_items.h"
 #include "lib/app/app_handle.h"
 
 namespace corvanta {
@@ -21,13 +22,13 @@ std::string drag_payload(const std::vector<std::string>& paths, const DropPositi
 std::optional<PageEvent> page_event_for(const WindowEvent& event) {
   switch (event.kind) {
     case WindowEvent::Kind::DragEnter:
-      return PageEvent{"app://file-drop-hover", drag_payload(event.paths, event.position)};
+      return PageEvent{std::string(page_event::file_drop_hover), drag_payload(event.paths, event.position)};
     case WindowEvent::Kind::DragOver:
-      return PageEvent{"app://file-drop-hover", drag_payload({}, event.position)};
+      return PageEvent{std::string(page_event::file_drop_hover), drag_payload({}, event.position)};
     case WindowEvent::Kind::DragDrop:
-      return PageEvent{"app://file-drop", drag_payload(event.paths, event.position)};
+      return PageEvent{std::string(page_event::file_drop), drag_payload(event.paths, event.position)};
     case WindowEvent::Kind::DragLeave:
-      return PageEvent{"app://file-drop-cancelled", "{}"};
+      return PageEvent{std::string(page_event::file_drop_cancelled), "{}"};
     case WindowEvent::Kind::Other:
       break;
   }

@@ -122,49 +122,6 @@ bool append_file_content(JsonWriter& out, const std::string& path, size_t room_a
   return true;
 }
 
-void write_project_info(JsonWriter& out, const Project& project, const BundleOptions& options) {
-  out.begin_object();
-  out.key("name"); out.value(project.name);
-  out.key("description"); out.value(project.description);
-  out.key("notes");
-  if (options.include_notes) out.value(project.notes); else out.null();
-  out.key("zoom"); out.value(project.zoom);
-  out.key("pan"); write_json(out, project.pan);
-  out.key("gridVisible"); out.value(project.grid_visible);
-  out.key("createdAt"); out.value(project.created_at);
-  out.key("updatedAt"); out.value(project.updated_at);
-  out.end_object();
-}
-
-void write_export_node(JsonWriter& out, const FileNode& node, const BundleOptions& options) {
-  out.begin_object();
-  out.key("id"); out.value(node.id);
-  out.key("displayName"); out.value(node.display_name);
-  out.key("fileName"); out.value(node.file_name);
-  out.key("filePath"); out.value(node.file_path);
-  out.key("fileType"); out.value(node.file_type);
-  out.key("fileSize"); out.value(node.file_size);
-  out.key("modifiedAt"); out.value(node.modified_at);
-  out.key("parentFolder"); out.value(node.parent_folder);
-  out.key("generatedTag"); out.value(node.generated_tag);
-  out.key("posX"); out.value(node.pos_x);
-  out.key("posY"); out.value(node.pos_y);
-  out.key("rotation"); out.value(node.rotation);
-  out.key("createdAt"); out.value(node.created_at);
-  out.key("updatedAt"); out.value(node.updated_at);
-  out.key("notes");
-  if (options.include_notes) out.value(node.notes); else out.null();
-  out.key("tags");
-  if (options.include_tags) out.value(node.tags); else out.null();
-  out.key("missing"); out.value(node.missing);
-  out.end_object();
-}
-
-void write_export_relationship(JsonWriter& out, const Relationship& relationship, const BundleOptions& options) {
-  write_relationship_json(out, relationship, /*with_project_id=*/false,
-                          options.include_labels ? std::string_view(relationship.type) : std::string_view());
-}
-
 }  // namespace
 
 Result<BundleSource> read_bundle_source(Connection& db, int64_t project_id) {
@@ -277,15 +234,18 @@ std::string write_project_bundle(const BundleSource& source, const BundleOptions
   // The export time is taken after the files are read; its digits go in here then.
   const size_t exported_at_at = text.size();
   out.mark_value_written();
-  out.key("project"); write_project_info(out, source.project, options);
+  out.key("project");
+  write_bundle_project_json(out, source.project, BundleProjectBlanks{.notes = !options.include_notes});
   out.key("nodes");
   out.begin_array();
-  for (const FileNode& node : source.nodes) write_export_node(out, node, options);
+  const BundleNodeBlanks node_blanks{.notes = !options.include_notes, .tags = !options.include_tags};
+  for (const FileNode& node : source.nodes) write_bundle_node_json(out, node, node_blanks);
   out.end_array();
   out.key("relationships");
   out.begin_array();
+  const BundleRelationshipBlanks relationship_blanks{.type = !options.include_labels};
   for (const Relationship& relationship : source.relationships) {
-    write_export_relationship(out, relationship, options);
+    write_bundle_relationship_json(out, relationship, relationship_blanks);
   }
   out.end_array();
   out.key("files");

@@ -1,18 +1,21 @@
 #pragma once
-// The bodies of the command table. Each reads its arguments, opens its own connection,
-// runs its store steps and answers; none throws on purpose, the table catches the rest.
+// The shape every command body shares: its arguments read by the contract's table, a
+// connection opened for it alone, its store steps, and the answer written by the
+// contract's writers. Bodies never throw on purpose; the table catches the rest. Never
+// touches the toolkit.
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
-#include "db/sqlite/connection.h"
+#include "contract/commands.h"
 #include "db/result.h"
-#include "lib/commands/command_arguments.h"
+#include "db/sqlite/connection.h"
+#include "db/sqlite/database.h"
 #include "lib/commands/commands.h"
 #include "lib/json/json_writer.h"
 
 namespace corvanta::command {
-
-using Body = CommandAnswer (*)(const CommandArguments& args);
 
 inline CommandAnswer error_answer(std::string text) { return {CommandAnswer::Kind::Error, std::move(text)}; }
 inline CommandAnswer json_answer(std::string text) { return {CommandAnswer::Kind::Ok, std::move(text)}; }
@@ -29,6 +32,32 @@ inline CommandAnswer answer(const Status& status) {
   return null_answer();
 }
 
+// A text the body wrote itself is handed on without a copy.
+inline CommandAnswer answer(Result<StreamedAnswer>&& result) {
+  if (!result) return error_answer(result.error());
+  return json_answer(std::move(result->json));
+}
+
+// Reads the command's arguments and runs its body: the entry the command table holds.
+template <class Args>
+CommandAnswer run(const CommandArguments& arguments) {
+  auto args = read_arguments<Args>(arguments);
+  if (!args) return error_answer(args.error());
+  return perform(*args);
+}
+
+// Opens the command's connection, runs `work` on it and answers with what it returns,
+// which must be the record the contract gives the command.
+template <class Args, class Work>
+CommandAnswer with_store(const Args&, Work&& work) {
+  auto db = connect();
+  if (!db) return error_answer(db.error());
+  auto result = work(*db);
+  static_assert(std::is_same_v<decltype(result), Result<typename Args::Answer>>,
+                "the body answers another record than the contract gives its command");
+  return answer(std::move(result));
+}
+
 // Runs the writes of one command in one transaction (one disk sync). A write lock that
 // cannot be had within the busy timeout ends the command before `work` starts. The batch
 // commits however `work` ends, so what was stored before a failing step stays stored; a
@@ -43,39 +72,5 @@ auto in_one_batch(Connection& db, Work&& work) -> decltype(work()) {
   if (result && !committed) return Answer(store_error("commit changes", committed.error()));
   return result;
 }
-
-// Projects and preferences.
-CommandAnswer list_projects(const CommandArguments& args);
-CommandAnswer create_project(const CommandArguments& args);
-CommandAnswer rename_project(const CommandArguments& args);
-CommandAnswer delete_project(const CommandArguments& args);
-CommandAnswer update_project_viewport(const CommandArguments& args);
-CommandAnswer update_project_notes(const CommandArguments& args);
-CommandAnswer get_app_preference(const CommandArguments& args);
-CommandAnswer set_app_preference(const CommandArguments& args);
-
-// Nodes.
-CommandAnswer list_nodes(const CommandArguments& args);
-CommandAnswer add_nodes(const CommandArguments& args);
-CommandAnswer update_node_position(const CommandArguments& args);
-CommandAnswer rename_node(const CommandArguments& args);
-CommandAnswer delete_node(const CommandArguments& args);
-CommandAnswer update_node_notes_tags(const CommandArguments& args);
-
-// Relationships.
-CommandAnswer list_relationships(const CommandArguments& args);
-CommandAnswer create_relationship(const CommandArguments& args);
-CommandAnswer update_relationship(const CommandArguments& args);
-CommandAnswer delete_relationship(const CommandArguments& args);
-
-// Generated views and the project bundle.
-CommandAnswer generate_timeline_view(const CommandArguments& args);
-CommandAnswer clear_timeline_view(const CommandArguments& args);
-CommandAnswer generate_tree_view(const CommandArguments& args);
-CommandAnswer clear_tree_view(const CommandArguments& args);
-CommandAnswer export_project_bundle(const CommandArguments& args);
-
-// The application.
-CommandAnswer quit_app(const CommandArguments& args);
 
 }  // namespace corvanta::command

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "contract/commands.h"
 #include "lib/commands/command_bodies.h"
 #include "lib/commands/commands.h"
 #include "lib/json/json_reader.h"
@@ -16,43 +17,11 @@ namespace corvanta {
 
 namespace {
 
-struct CommandEntry {
-  std::string_view name;
-  command::Body body;
-};
-
-constexpr CommandEntry kCommands[] = {
-    {"list_projects", command::list_projects},
-    {"create_project", command::create_project},
-    {"rename_project", command::rename_project},
-    {"delete_project", command::delete_project},
-    {"update_project_viewport", command::update_project_viewport},
-    {"update_project_notes", command::update_project_notes},
-    {"list_nodes", command::list_nodes},
-    {"add_nodes", command::add_nodes},
-    {"update_node_position", command::update_node_position},
-    {"rename_node", command::rename_node},
-    {"delete_node", command::delete_node},
-    {"update_node_notes_tags", command::update_node_notes_tags},
-    {"list_relationships", command::list_relationships},
-    {"create_relationship", command::create_relationship},
-    {"update_relationship", command::update_relationship},
-    {"delete_relationship", command::delete_relationship},
-    {"generate_timeline_view", command::generate_timeline_view},
-    {"clear_timeline_view", command::clear_timeline_view},
-    {"generate_tree_view", command::generate_tree_view},
-    {"clear_tree_view", command::clear_tree_view},
-    {"export_project_bundle", command::export_project_bundle},
-    {"get_app_preference", command::get_app_preference},
-    {"set_app_preference", command::set_app_preference},
-    {"quit_app", command::quit_app},
-};
-
 std::mutex exit_requester_mutex;
 ExitRequester exit_requester;
 
 const CommandEntry* find_command(std::string_view name) {
-  for (const CommandEntry& entry : kCommands) {
+  for (const CommandEntry& entry : kCommandEntries) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -70,7 +39,7 @@ CommandAnswer run_command(const CommandEntry& entry, std::string_view args_json)
     return command::error_answer(
         invalid_arguments_text(entry.name, "expected an object, found " + describe_json(parsed.value)));
   }
-  return entry.body(CommandArguments(entry.name, parsed.value));
+  return entry.run(CommandArguments(entry.name, parsed.value));
 }
 
 // Short texts stay within the string's inline buffer, so answering an allocation
@@ -112,9 +81,7 @@ void set_exit_requester(ExitRequester requester) {
   exit_requester = std::move(requester);
 }
 
-namespace command {
-
-CommandAnswer quit_app(const CommandArguments&) {
+CommandAnswer perform(const QuitAppArgs&) {
   ExitRequester requester;
   {
     std::lock_guard lock(exit_requester_mutex);
@@ -126,9 +93,7 @@ CommandAnswer quit_app(const CommandArguments&) {
     std::exit(0);
   }
   requester(0);
-  return null_answer();
+  return command::null_answer();
 }
-
-}  // namespace command
 
 }  // namespace corvanta

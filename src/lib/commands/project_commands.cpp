@@ -1,13 +1,11 @@
 // Commands on projects and on the application preferences.
 
-#include "db/sqlite/database.h"
-#include "db/files/path_facts.h"
 #include "db/store/preferences.h"
 #include "db/store/projects.h"
+#include "db/files/path_facts.h"
 #include "lib/commands/command_bodies.h"
-#include "lib/commands/payloads.h"
 
-namespace corvanta::command {
+namespace corvanta {
 
 namespace {
 
@@ -23,87 +21,56 @@ Result<Project> existing_project(Connection& db, int64_t id) {
 
 }  // namespace
 
-CommandAnswer list_projects(const CommandArguments&) {
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(corvanta::list_projects(*db));
+using command::error_answer;
+using command::with_store;
+
+CommandAnswer perform(const ListProjectsArgs& args) {
+  return with_store(args, [](Connection& db) { return list_projects(db); });
 }
 
-CommandAnswer create_project(const CommandArguments& args) {
-  auto payload = args.record("payload", read_project_payload);
-  if (!payload) return error_answer(payload.error());
-  std::string name = trim_unicode_space(payload->name);
+CommandAnswer perform(const CreateProjectArgs& args) {
+  std::string name = trim_unicode_space(args.payload.name);
   if (name.empty()) return error_answer(kNameRequired);
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(insert_project(*db, name, payload->description));
+  return with_store(args, [&](Connection& db) { return insert_project(db, name, args.payload.description); });
 }
 
-CommandAnswer rename_project(const CommandArguments& args) {
-  auto id = args.integer("id");
-  if (!id) return error_answer(id.error());
-  auto name = args.text("name");
-  if (!name) return error_answer(name.error());
-  auto description = args.optional_text("description");
-  if (!description) return error_answer(description.error());
-  std::string trimmed = trim_unicode_space(*name);
-  if (trimmed.empty()) return error_answer(kNameRequired);
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  auto project = existing_project(*db, *id);
-  if (!project) return error_answer(project.error());
-  return answer(update_project(*db, *id, trimmed, *description, project->notes));
+CommandAnswer perform(const RenameProjectArgs& args) {
+  std::string name = trim_unicode_space(args.name);
+  if (name.empty()) return error_answer(kNameRequired);
+  return with_store(args, [&](Connection& db) -> Result<Project> {
+    auto project = existing_project(db, args.id);
+    if (!project) return project;
+    return update_project(db, args.id, name, args.description, project->notes);
+  });
 }
 
-CommandAnswer delete_project(const CommandArguments& args) {
-  auto id = args.integer("id");
-  if (!id) return error_answer(id.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(corvanta::delete_project(*db, *id));
+CommandAnswer perform(const DeleteProjectArgs& args) {
+  return with_store(args, [&](Connection& db) { return delete_project(db, args.id); });
 }
 
-CommandAnswer update_project_viewport(const CommandArguments& args) {
-  auto payload = args.record("payload", read_viewport_payload);
-  if (!payload) return error_answer(payload.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  if (auto stored = update_viewport(*db, payload->id, payload->zoom, payload->pan_x, payload->pan_y,
-                                    payload->grid_visible);
-      !stored) {
-    return error_answer(stored.error());
-  }
-  return answer(existing_project(*db, payload->id));
+CommandAnswer perform(const UpdateProjectViewportArgs& args) {
+  const ViewportPayload& viewport = args.payload;
+  return with_store(args, [&](Connection& db) -> Result<Project> {
+    auto stored = update_viewport(db, viewport.id, viewport.zoom, viewport.pan_x, viewport.pan_y, viewport.grid_visible);
+    if (!stored) return std::move(stored).take_error();
+    return existing_project(db, viewport.id);
+  });
 }
 
-CommandAnswer update_project_notes(const CommandArguments& args) {
-  auto id = args.integer("id");
-  if (!id) return error_answer(id.error());
-  auto notes = args.optional_text("notes");
-  if (!notes) return error_answer(notes.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  auto project = existing_project(*db, *id);
-  if (!project) return error_answer(project.error());
-  return answer(update_project(*db, *id, project->name, project->description, *notes));
+CommandAnswer perform(const UpdateProjectNotesArgs& args) {
+  return with_store(args, [&](Connection& db) -> Result<Project> {
+    auto project = existing_project(db, args.id);
+    if (!project) return project;
+    return update_project(db, args.id, project->name, project->description, args.notes);
+  });
 }
 
-CommandAnswer get_app_preference(const CommandArguments& args) {
-  auto key = args.text("key");
-  if (!key) return error_answer(key.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(get_preference(*db, *key));
+CommandAnswer perform(const GetAppPreferenceArgs& args) {
+  return with_store(args, [&](Connection& db) { return get_preference(db, args.key); });
 }
 
-CommandAnswer set_app_preference(const CommandArguments& args) {
-  auto key = args.text("key");
-  if (!key) return error_answer(key.error());
-  auto value = args.text("value");
-  if (!value) return error_answer(value.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(set_preference(*db, *key, *value));
+CommandAnswer perform(const SetAppPreferenceArgs& args) {
+  return with_store(args, [&](Connection& db) { return set_preference(db, args.key, args.value); });
 }
 
-}  // namespace corvanta::command
+}  // namespace corvanta

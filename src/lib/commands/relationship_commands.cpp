@@ -1,92 +1,47 @@
 // Commands on the relationships of a project.
 
-#include "db/sqlite/database.h"
 #include "db/store/relationships.h"
 #include "lib/commands/command_bodies.h"
 
-namespace corvanta::command {
+namespace corvanta {
 
-CommandAnswer list_relationships(const CommandArguments& args) {
-  auto project_id = args.integer("projectId");
-  if (!project_id) return error_answer(project_id.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(corvanta::list_relationships(*db, *project_id));
+using command::with_store;
+
+CommandAnswer perform(const ListRelationshipsArgs& args) {
+  return with_store(args, [&](Connection& db) { return list_relationships(db, args.project_id); });
 }
 
-CommandAnswer create_relationship(const CommandArguments& args) {
+CommandAnswer perform(const CreateRelationshipArgs& args) {
   NewRelationship relationship;
-  struct IntegerArgument {
-    const char* key;
-    int64_t* field;
-  };
-  for (auto [key, field] : {IntegerArgument{"projectId", &relationship.project_id},
-                            IntegerArgument{"sourceId", &relationship.source_id},
-                            IntegerArgument{"targetId", &relationship.target_id}}) {
-    auto value = args.integer(key);
-    if (!value) return error_answer(value.error());
-    *field = *value;
-  }
-  auto type = args.text("type");
-  if (!type) return error_answer(type.error());
-  relationship.type = std::move(*type);
-  auto bidirectional = args.boolean("bidirectional");
-  if (!bidirectional) return error_answer(bidirectional.error());
-  relationship.bidirectional = *bidirectional;
-  struct NumberArgument {
-    const char* key;
-    double* field;
-  };
-  for (auto [key, field] : {NumberArgument{"controlX", &relationship.control_x},
-                            NumberArgument{"controlY", &relationship.control_y},
-                            NumberArgument{"startDx", &relationship.start_dx},
-                            NumberArgument{"startDy", &relationship.start_dy},
-                            NumberArgument{"endDx", &relationship.end_dx},
-                            NumberArgument{"endDy", &relationship.end_dy}}) {
-    auto value = args.number(key);
-    if (!value) return error_answer(value.error());
-    *field = *value;
-  }
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(insert_relationship(*db, relationship));
+  relationship.project_id = args.project_id;
+  relationship.source_id = args.source_id;
+  relationship.target_id = args.target_id;
+  relationship.type = args.type;
+  relationship.bidirectional = args.bidirectional;
+  relationship.control_x = args.control_x;
+  relationship.control_y = args.control_y;
+  relationship.start_dx = args.start_dx;
+  relationship.start_dy = args.start_dy;
+  relationship.end_dx = args.end_dx;
+  relationship.end_dy = args.end_dy;
+  return with_store(args, [&](Connection& db) { return insert_relationship(db, relationship); });
 }
 
-CommandAnswer update_relationship(const CommandArguments& args) {
-  auto id = args.integer("id");
-  if (!id) return error_answer(id.error());
+CommandAnswer perform(const UpdateRelationshipArgs& args) {
   RelationshipChanges changes;
-  auto type = args.optional_text("type");
-  if (!type) return error_answer(type.error());
-  changes.type = std::move(*type);
-  auto bidirectional = args.optional_boolean("bidirectional");
-  if (!bidirectional) return error_answer(bidirectional.error());
-  changes.bidirectional = *bidirectional;
-  struct NumberArgument {
-    const char* key;
-    std::optional<double>* field;
-  };
-  for (auto [key, field] : {NumberArgument{"controlX", &changes.control_x},
-                            NumberArgument{"controlY", &changes.control_y},
-                            NumberArgument{"startDx", &changes.start_dx},
-                            NumberArgument{"startDy", &changes.start_dy},
-                            NumberArgument{"endDx", &changes.end_dx},
-                            NumberArgument{"endDy", &changes.end_dy}}) {
-    auto value = args.optional_number(key);
-    if (!value) return error_answer(value.error());
-    *field = *value;
-  }
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(corvanta::update_relationship(*db, *id, changes));
+  changes.type = args.type;
+  changes.bidirectional = args.bidirectional;
+  changes.control_x = args.control_x;
+  changes.control_y = args.control_y;
+  changes.start_dx = args.start_dx;
+  changes.start_dy = args.start_dy;
+  changes.end_dx = args.end_dx;
+  changes.end_dy = args.end_dy;
+  return with_store(args, [&](Connection& db) { return update_relationship(db, args.id, changes); });
 }
 
-CommandAnswer delete_relationship(const CommandArguments& args) {
-  auto id = args.integer("id");
-  if (!id) return error_answer(id.error());
-  auto db = connect();
-  if (!db) return error_answer(db.error());
-  return answer(corvanta::delete_relationship(*db, *id));
+CommandAnswer perform(const DeleteRelationshipArgs& args) {
+  return with_store(args, [&](Connection& db) { return delete_relationship(db, args.id); });
 }
 
-}  // namespace corvanta::command
+}  // namespace corvanta
