@@ -2,6 +2,7 @@
 // project changes: preferences, the platform font, the project list, the window's drop
 // guards and the native file-drop subscriptions.
 
+import { PAGE_EVENTS } from "@contract";
 import { useEffect } from "react";
 import { listen, type Unlisten } from "../bridge";
 import { applyPlatformFont } from "../preferences/theme";
@@ -10,16 +11,11 @@ import { useProjectStore } from "../stores/projectStore";
 import type { Id } from "../types";
 import { useLatest } from "../../canvas/useLatest";
 
+/** The drop event's payload as read: tolerant of a payload that lacks its keys. */
 export interface NativeFileDrop {
   paths?: string[];
   position?: { x: number; y: number } | null;
 }
-
-export const FILE_DROP_EVENTS = {
-  drop: "app://file-drop",
-  hover: "app://file-drop-hover",
-  cancelled: "app://file-drop-cancelled",
-} as const;
 
 function preventDefault(event: Event) {
   event.preventDefault();
@@ -41,9 +37,9 @@ export function useStartup(currentProjectId: Id | null, onFileDrop: (payload: Na
     window.addEventListener("drop", preventDefault, true);
 
     const subscriptions: Array<Promise<Unlisten | null>> = [
-      listen<NativeFileDrop>(FILE_DROP_EVENTS.drop, (payload) => dropHandler.current(payload ?? {})),
-      listen(FILE_DROP_EVENTS.hover, (payload) => console.debug("[drag] native hover", payload)),
-      listen(FILE_DROP_EVENTS.cancelled, () => console.debug("[drag] native drag cancelled")),
+      listen<NativeFileDrop>(PAGE_EVENTS.fileDrop, (payload) => dropHandler.current(payload ?? {})),
+      listen(PAGE_EVENTS.fileDropHover, (payload) => console.debug("[drag] native hover", payload)),
+      listen(PAGE_EVENTS.fileDropCancelled, () => console.debug("[drag] native drag cancelled")),
     ].map((subscription) =>
       subscription.catch((error) => {
         console.error("[drag] could not subscribe to file drops", error);

@@ -1,7 +1,7 @@
 // The nodes of the current project.
 
 import { create } from "zustand";
-import { invokeCommand } from "../bridge";
+import { commands } from "../commands";
 import type { AddNodeInput, FileNode, Id, NodePosition } from "../types";
 import { isCurrentProject } from "./projectStore";
 import { useRelationshipStore } from "./relationshipStore";
@@ -121,7 +121,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     async loadNodes(projectId) {
       const ticket = ++latestLoad;
       latestRefresh++;
-      const nodes = await invokeCommand<FileNode[]>("list_nodes", { projectId });
+      const nodes = await commands.listNodes({ projectId });
       if (ticket !== latestLoad || !isCurrentProject(projectId)) {
         console.info(`[nodes] dropped the list of project ${projectId}: a newer load or another project is current`);
         return;
@@ -132,7 +132,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
 
     async refreshMissing(projectId) {
       const ticket = ++latestRefresh;
-      const listed = await invokeCommand<FileNode[]>("list_nodes", { projectId });
+      const listed = await commands.listNodes({ projectId });
       if (ticket !== latestRefresh || !isCurrentProject(projectId)) {
         console.info(`[nodes] dropped the missing flags of project ${projectId}: a newer list or another project is current`);
         return listed;
@@ -146,9 +146,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     async addNodes(projectId, inputs) {
       let created: FileNode[];
       try {
-        created = await invokeCommand<FileNode[]>("add_nodes", {
-          payload: { projectId, nodes: addPayloadEntries(inputs) },
-        });
+        created = await commands.addNodes({ payload: { projectId, nodes: addPayloadEntries(inputs) } });
       } catch (error) {
         console.error("[nodes] addNodes failed", error);
         throw error;
@@ -160,7 +158,7 @@ export const useNodeStore = create<NodeState>()((set, get) => {
 
     async updateNodePosition(id, position) {
       moveLocally(id, position);
-      await invokeCommand<null>("update_node_position", { id, x: position.x, y: position.y });
+      await commands.updateNodePosition({ id, x: position.x, y: position.y });
     },
 
     updateNodePositionLocal(id, position) {
@@ -168,13 +166,13 @@ export const useNodeStore = create<NodeState>()((set, get) => {
     },
 
     async renameNode(id, displayName) {
-      const node = await invokeCommand<FileNode>("rename_node", { id, displayName });
+      const node = await commands.renameNode({ id, displayName });
       get().replaceNode(node);
       return node;
     },
 
     async deleteNodes(ids) {
-      const results = await Promise.allSettled(ids.map((id) => invokeCommand<null>("delete_node", { id })));
+      const results = await Promise.allSettled(ids.map((id) => commands.deleteNode({ id })));
       // Rows whose delete succeeded are gone from the database, whatever happened to the others.
       removeWithRelationships(ids.filter((_, index) => results[index].status === "fulfilled"));
       const failure = results.find((result): result is PromiseRejectedResult => result.status === "rejected");

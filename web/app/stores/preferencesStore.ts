@@ -2,7 +2,7 @@
 // "get_app_preference" and "set_app_preference" commands.
 
 import { create } from "zustand";
-import { invokeCommand } from "../bridge";
+import { commands } from "../commands";
 import {
   DEFAULT_PREFERENCES,
   PREF_KEYS,
@@ -39,7 +39,7 @@ export interface PreferencesState extends Preferences {
 }
 
 function writePreference(key: PreferenceKey, value: string): Promise<void> {
-  return invokeCommand<null>("set_app_preference", { key, value }).then(() => undefined);
+  return commands.setAppPreference({ key, value }).then(() => undefined);
 }
 
 function defaults(): Preferences {
@@ -62,7 +62,7 @@ export const usePreferencesStore = create<PreferencesState>()((set) => {
       let loaded: Preferences;
       try {
         const answers = await Promise.all(
-          PREFERENCE_FIELDS.map(([key]) => invokeCommand<string | null>("get_app_preference", { key })),
+          PREFERENCE_FIELDS.map(([key]) => commands.getAppPreference({ key })),
         );
         const stored = Object.fromEntries(
           PREFERENCE_FIELDS.map(([key], index) => [key, answers[index] ?? null]),

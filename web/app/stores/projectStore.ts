@@ -1,7 +1,7 @@
 // All projects and which one is open.
 
 import { create } from "zustand";
-import { invokeCommand } from "../bridge";
+import { commands } from "../commands";
 import type { Id, Project, ProjectPayload, Viewport } from "../types";
 
 export interface ProjectState {
@@ -62,7 +62,7 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
     set({ isLoading: true });
     let projects: Project[];
     try {
-      projects = await invokeCommand<Project[]>("list_projects");
+      projects = await commands.listProjects();
     } catch (error) {
       set({ isLoading: false });
       console.error("loadProjects failed", error);
@@ -80,7 +80,7 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
   async createProject({ name, description }) {
     let project: Project;
     try {
-      project = await invokeCommand<Project>("create_project", { payload: { name, description } });
+      project = await commands.createProject({ payload: { name, description } });
     } catch (error) {
       console.error("[projects] create failed", error);
       throw error;
@@ -93,13 +93,13 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
   },
 
   async renameProject(id, { name, description }) {
-    const project = await invokeCommand<Project>("rename_project", { id, name, description });
+    const project = await commands.renameProject({ id, name, description });
     set({ projects: replaceById(get().projects, project) });
     return project;
   },
 
   async deleteProject(id) {
-    await invokeCommand<null>("delete_project", { id });
+    await commands.deleteProject({ id });
     const projects = get().projects.filter((project) => project.id !== id);
     set({ projects, currentProjectId: pickCurrentProjectId(get().currentProjectId, projects) });
   },
@@ -113,7 +113,7 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
   },
 
   async updateViewport(id, viewport) {
-    const project = await invokeCommand<Project>("update_project_viewport", {
+    const project = await commands.updateProjectViewport({
       payload: { id, zoom: viewport.zoom, panX: viewport.pan.x, panY: viewport.pan.y, gridVisible: viewport.gridVisible },
     });
     set({ projects: replaceById(get().projects, { ...project, pan: { ...project.pan } }) });
@@ -121,7 +121,7 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
   },
 
   async updateProjectNotes(id, notes) {
-    const project = await invokeCommand<Project>("update_project_notes", { id, notes });
+    const project = await commands.updateProjectNotes({ id, notes });
     set({
       projects: replaceById(get().projects, project),
       filteredProjects: replaceById(get().filteredProjects, project),

@@ -1,7 +1,8 @@
 // The relationships of the current project.
 
 import { create } from "zustand";
-import { invokeCommand } from "../bridge";
+import type { CommandArgs } from "@contract";
+import { commands } from "../commands";
 import type { Id, Relationship, RelationshipArgs, RelationshipChanges } from "../types";
 import { isCurrentProject } from "./projectStore";
 
@@ -29,7 +30,7 @@ export function resetRelationshipRequests(): void {
   latestUpdate.clear();
 }
 
-export function createArgsFrom(args: RelationshipArgs): Record<string, unknown> {
+export function createArgsFrom(args: RelationshipArgs): CommandArgs["create_relationship"] {
   return {
     projectId: args.project_id,
     sourceId: args.source_id,
@@ -52,7 +53,7 @@ export const useRelationshipStore = create<RelationshipState>()((set, get) => ({
     const ticket = ++latestLoad;
     let relationships: Relationship[];
     try {
-      relationships = await invokeCommand<Relationship[]>("list_relationships", { projectId });
+      relationships = await commands.listRelationships({ projectId });
     } catch (error) {
       console.error("Failed to load relationships:", error);
       return;
@@ -67,7 +68,7 @@ export const useRelationshipStore = create<RelationshipState>()((set, get) => ({
   async createRelationship(args) {
     let relationship: Relationship;
     try {
-      relationship = await invokeCommand<Relationship>("create_relationship", createArgsFrom(args));
+      relationship = await commands.createRelationship(createArgsFrom(args));
     } catch (error) {
       console.error("Failed to create relationship:", error);
       throw error;
@@ -78,8 +79,8 @@ export const useRelationshipStore = create<RelationshipState>()((set, get) => ({
   },
 
   async updateRelationship(id, changes) {
-    const sent: Record<string, unknown> = { id };
-    for (const key of CHANGE_KEYS) if (changes[key] !== undefined) sent[key] = changes[key];
+    const sent: CommandArgs["update_relationship"] = { id };
+    for (const key of CHANGE_KEYS) if (changes[key] !== undefined) Object.assign(sent, { [key]: changes[key] });
     set({
       relationships: get().relationships.map((relationship) =>
         relationship.id === id ? { ...relationship, ...changes } : relationship,
@@ -88,7 +89,7 @@ export const useRelationshipStore = create<RelationshipState>()((set, get) => ({
     const ticket = ++updateSequence;
     latestUpdate.set(id, ticket);
     try {
-      const answer = await invokeCommand<Relationship>("update_relationship", sent);
+      const answer = await commands.updateRelationship(sent);
       if (latestUpdate.get(id) !== ticket) return;
       set({
         relationships: get().relationships.map((relationship) => (relationship.id === id ? answer : relationship)),
@@ -103,7 +104,7 @@ export const useRelationshipStore = create<RelationshipState>()((set, get) => ({
   async deleteRelationship(id) {
     set({ relationships: get().relationships.filter((relationship) => relationship.id !== id) });
     try {
-      await invokeCommand<null>("delete_relationship", { id });
+      await commands.deleteRelationship({ id });
     } catch (error) {
       console.error("Failed to delete relationship:", error);
     }

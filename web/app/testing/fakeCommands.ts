@@ -1,13 +1,27 @@
 // An in-memory stand-in for the native side, for page tests: the commands keep projects,
 // nodes, relationships and preferences in maps with the native rules (ordering, not-found
 // texts, cascades, part-way failures of "add_nodes"), and a test can make calls fail or hold
-// their answers back to play out interleavings.
+// their answers back to play out interleavings. Its handlers are typed by the command
+// contract, and every call's top-level arguments are checked against the contract's table
+// with the native side's texts, so the stand-in cannot drift from the real commands.
 
+import {
+  COMMAND_ARGUMENTS,
+  type ArgumentSpec,
+  type CommandAnswers,
+  type CommandArgs,
+  type CommandName,
+  type FileNode,
+  type Id,
+  type Project,
+  type Relationship,
+} from "@contract";
 import { setBridgeTransport, type BridgeRequest, type BridgeTransport } from "../bridge";
-import type { FileNode, Id, Project, Relationship } from "../types";
 
 type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
+/** The commands the stand-in answers; the ones that walk folders or read files are not faked. */
+type FakeHandlers = { [Name in CommandName]?: (args: CommandArgs[Name]) => CommandAnswers[Name] };
 
 export interface FakeCall {
   name: string;
@@ -55,7 +69,7 @@ export async function settle(rounds = 20): Promise<void> {
   for (let i = 0; i < rounds; i++) await Promise.resolve();
 }
 
-const MISSING_FILE_ERROR = "Failed to read file metadata: No such file or directory (os error 2)";
+const MISSING_FILE_ERROR = "Failed to read file metadata: No such file or directory";
 
 export class FakeCommands implements BridgeTransport {
   readonly projects = new Map<Id, Project>();
@@ -73,7 +87,7 @@ export class FakeCommands implements BridgeTransport {
   private readonly failures: Failure[] = [];
   private readonly holds = new Map<string, HeldAnswers>();
   private readonly overrides = new Map<string, Handler>();
-  private readonly commands: Record<string, Handler>;
+  private readonly commands: FakeHandlers;
 
   constructor() {
     this.commands = {
@@ -89,19 +103,17 @@ export class FakeCommands implements BridgeTransport {
       rename_node: (args) => this.renameNodeCommand(args),
       delete_node: (args) => this.deleteNodeCommand(args),
       update_node_notes_tags: (args) => this.updateNotesTagsCommand(args),
-      list_relationships: (args) =>
-        [...this.relationships.values()]
-          .filter((r) => r.projectId === int(args, "projectId"))
-          .sort((a, b) => a.createdAt - b.createdAt),
+      list_relationships: ({ projectId }) =>
+        [...this.relationships.values()].filter((r) => r.projectId === projectId).sort((a, b) => a.createdAt - b.createdAt),
       create_relationship: (args) => this.createRelationshipCommand(args),
       update_relationship: (args) => this.updateRelationshipCommand(args),
-      delete_relationship: (args) => {
-        this.relationships.delete(int(args, "id"));
+      delete_relationship: ({ id }) => {
+        this.relationships.delete(id);
         return null;
       },
-      get_app_preference: (args) => this.preferences.get(text(args, "key")) ?? null,
-      set_app_preference: (args) => {
-        this.preferences.set(text(args, "key"), text(args, "value"));
+      get_app_preference: ({ key }) => this.preferences.get(key) ?? null,
+      set_app_preference: ({ key, value }) => {
+        this.preferences.set(key, value);
         return null;
       },
     };
@@ -226,8 +238,10 @@ export class FakeCommands implements BridgeTransport {
       if (message.plugin === "event") return null;
       throw `plugin ${name} not faked`;
     }
-    const command = this.commands[name];
-    if (!command) throw `command ${name} not found`;
+    if (!isCommandName(name)) throw `command ${name} not found`;
+    const command = this.commands[name] as Handler | undefined;
+    if (!command) throw `command ${name} not faked`;
+    checkArguments(name, message.args);
     return command(message.args);
   }
 
@@ -237,46 +251,42 @@ export class FakeCommands implements BridgeTransport {
 
   // ----- commands -----
 
-  private createProjectCommand(args: Args): Project {
-    const payload = record(args, "payload");
-    const name = text(payload, "name").trim();
+  private createProjectCommand({ payload }: CommandArgs["create_project"]): Project {
+    const name = payload.name.trim();
     if (name === "") throw "Project name is required";
-    return this.seedProject({ name, description: optionalText(payload, "description") });
+    return this.seedProject({ name, description: payload.description ?? null });
   }
 
-  private renameProjectCommand(args: Args): Project {
-    const id = int(args, "id");
-    const name = text(args, "name").trim();
+  private renameProjectCommand(args: CommandArgs["rename_project"]): Project {
+    const name = args.name.trim();
     if (name === "") throw "Project name is required";
-    const project = this.projects.get(id);
+    const project = this.projects.get(args.id);
     if (!project) throw "Project not found";
-    return this.storeProject({ ...project, name, description: optionalText(args, "description") });
+    return this.storeProject({ ...project, name, description: args.description ?? null });
   }
 
-  private deleteProjectCommand(args: Args): null {
-    const id = int(args, "id");
+  private deleteProjectCommand({ id }: CommandArgs["delete_project"]): null {
     this.projects.delete(id);
     for (const node of [...this.nodes.values()]) if (node.projectId === id) this.nodes.delete(node.id);
     for (const r of [...this.relationships.values()]) if (r.projectId === id) this.relationships.delete(r.id);
     return null;
   }
 
-  private updateViewportCommand(args: Args): Project {
-    const payload = record(args, "payload");
-    const project = this.projects.get(int(payload, "id"));
+  private updateViewportCommand({ payload }: CommandArgs["update_project_viewport"]): Project {
+    const project = this.projects.get(payload.id);
     if (!project) throw "Project not found";
     return this.storeProject({
       ...project,
-      zoom: num(payload, "zoom"),
-      pan: { x: num(payload, "panX"), y: num(payload, "panY") },
-      gridVisible: bool(payload, "gridVisible"),
+      zoom: payload.zoom,
+      pan: { x: payload.panX, y: payload.panY },
+      gridVisible: payload.gridVisible,
     });
   }
 
-  private updateProjectNotesCommand(args: Args): Project {
-    const project = this.projects.get(int(args, "id"));
+  private updateProjectNotesCommand(args: CommandArgs["update_project_notes"]): Project {
+    const project = this.projects.get(args.id);
     if (!project) throw "Project not found";
-    return this.storeProject({ ...project, notes: optionalText(args, "notes") });
+    return this.storeProject({ ...project, notes: args.notes ?? null });
   }
 
   private storeProject(project: Project): Project {
@@ -285,8 +295,7 @@ export class FakeCommands implements BridgeTransport {
     return stored;
   }
 
-  private listNodesCommand(args: Args): FileNode[] {
-    const projectId = int(args, "projectId");
+  private listNodesCommand({ projectId }: CommandArgs["list_nodes"]): FileNode[] {
     return [...this.nodes.values()]
       .filter((node) => node.projectId === projectId)
       .sort((a, b) => b.updatedAt - a.updatedAt)
@@ -294,19 +303,15 @@ export class FakeCommands implements BridgeTransport {
   }
 
   /** Entry by entry, like the native insert: a failing entry keeps the earlier ones stored. */
-  private addNodesCommand(args: Args): FileNode[] {
-    const payload = record(args, "payload");
-    const projectId = int(payload, "projectId");
-    const entries = payload.nodes;
-    if (!Array.isArray(entries)) throw "invalid args `payload` for command `add_nodes`: nodes";
+  private addNodesCommand({ payload }: CommandArgs["add_nodes"]): FileNode[] {
     const created: FileNode[] = [];
-    for (const entry of entries as Args[]) {
-      const path = text(entry, "path");
+    for (const entry of payload.nodes) {
+      const path = entry.path;
       if (this.missingPaths.has(path) && entry.generatedTag == null) throw MISSING_FILE_ERROR;
-      const node = this.newNode(projectId, path, optionalText(entry, "displayName"), num(entry, "posX"), num(entry, "posY"));
-      node.notes = optionalText(entry, "notes");
-      node.tags = optionalText(entry, "tags");
-      node.generatedTag = optionalText(entry, "generatedTag");
+      const node = this.newNode(payload.projectId, path, entry.displayName ?? null, entry.posX, entry.posY);
+      node.notes = entry.notes ?? null;
+      node.tags = entry.tags ?? null;
+      node.generatedTag = entry.generatedTag ?? null;
       this.nodes.set(node.id, node);
       created.push({ ...node });
     }
@@ -349,17 +354,16 @@ export class FakeCommands implements BridgeTransport {
     return { ...stored, missing: false };
   }
 
-  private updateNodePositionCommand(args: Args): null {
-    this.changeNode(int(args, "id"), { posX: num(args, "x"), posY: num(args, "y") });
+  private updateNodePositionCommand({ id, x, y }: CommandArgs["update_node_position"]): null {
+    this.changeNode(id, { posX: x, posY: y });
     return null;
   }
 
-  private renameNodeCommand(args: Args): FileNode {
-    return this.changeNode(int(args, "id"), { displayName: text(args, "displayName") });
+  private renameNodeCommand({ id, displayName }: CommandArgs["rename_node"]): FileNode {
+    return this.changeNode(id, { displayName });
   }
 
-  private deleteNodeCommand(args: Args): null {
-    const id = int(args, "id");
+  private deleteNodeCommand({ id }: CommandArgs["delete_node"]): null {
     this.nodes.delete(id);
     for (const r of [...this.relationships.values()]) {
       if (r.sourceId === id || r.targetId === id) this.relationships.delete(r.id);
@@ -367,38 +371,27 @@ export class FakeCommands implements BridgeTransport {
     return null;
   }
 
-  private updateNotesTagsCommand(args: Args): FileNode {
+  private updateNotesTagsCommand({ id, notes, tags }: CommandArgs["update_node_notes_tags"]): FileNode {
     const change: Partial<FileNode> = {};
-    if (args.notes != null) change.notes = text(args, "notes");
-    if (args.tags != null) change.tags = text(args, "tags");
-    return this.changeNode(int(args, "id"), change);
+    if (notes != null) change.notes = notes;
+    if (tags != null) change.tags = tags;
+    return this.changeNode(id, change);
   }
 
-  private createRelationshipCommand(args: Args): Relationship {
-    const sourceId = int(args, "sourceId");
-    const targetId = int(args, "targetId");
+  private createRelationshipCommand(args: CommandArgs["create_relationship"]): Relationship {
+    const { projectId, sourceId, targetId, ...looks } = args;
     if (!this.nodes.has(sourceId) || !this.nodes.has(targetId)) {
       throw "Failed to insert relationship: FOREIGN KEY constraint failed";
     }
-    return this.seedRelationship(int(args, "projectId"), sourceId, targetId, {
-      type: text(args, "type"),
-      bidirectional: bool(args, "bidirectional"),
-      controlX: num(args, "controlX"),
-      controlY: num(args, "controlY"),
-      startDx: num(args, "startDx"),
-      startDy: num(args, "startDy"),
-      endDx: num(args, "endDx"),
-      endDy: num(args, "endDy"),
-    });
+    return this.seedRelationship(projectId, sourceId, targetId, looks);
   }
 
-  private updateRelationshipCommand(args: Args): Relationship {
-    const id = int(args, "id");
+  private updateRelationshipCommand({ id, ...changes }: CommandArgs["update_relationship"]): Relationship {
     const relationship = this.relationships.get(id);
     if (!relationship) throw "Relationship not found";
     const change: Partial<Relationship> = {};
-    for (const key of ["type", "bidirectional", "controlX", "controlY", "startDx", "startDy", "endDx", "endDy"] as const) {
-      if (args[key] != null) (change as Args)[key] = args[key];
+    for (const [key, value] of Object.entries(changes)) {
+      if (value != null) (change as Args)[key] = value;
     }
     const stored = { ...relationship, ...change, updatedAt: this.tick() };
     this.relationships.set(id, stored);
@@ -411,44 +404,52 @@ export function installFakeCommands(): FakeCommands {
   return new FakeCommands().install();
 }
 
-// ----- argument readers with the framework's strictness, enough for tests -----
+// ----- the native argument checks, from the contract's table -----
 
-function argument(args: Args, key: string): unknown {
-  const value = args[key];
-  if (value === undefined || value === null) throw `invalid args \`${key}\`: missing required key`;
-  return value;
+function isCommandName(name: string): name is CommandName {
+  return Object.prototype.hasOwnProperty.call(COMMAND_ARGUMENTS, name);
 }
 
-function int(args: Args, key: string): number {
-  const value = argument(args, key);
-  if (typeof value !== "number" || !Number.isInteger(value)) throw `invalid args \`${key}\`: expected an integer`;
-  return value;
+/** How the native reader describes a value it did not expect. */
+function describe(value: unknown): string {
+  if (value === null) return "null";
+  if (typeof value === "boolean") return String(value);
+  if (typeof value === "string") return "a string";
+  if (Array.isArray(value)) return "an array";
+  if (typeof value === "object") return "an object";
+  return JSON.stringify(value);
 }
 
-function num(args: Args, key: string): number {
-  const value = argument(args, key);
-  if (typeof value !== "number") throw `invalid args \`${key}\`: expected a number`;
-  return value;
+const EXPECTED: Record<Exclude<ArgumentSpec["kind"], "record">, [string, (value: unknown) => boolean]> = {
+  integer: ["an integer within the signed 64-bit range", (v) => typeof v === "number" && Number.isSafeInteger(v)],
+  number: ["a number", (v) => typeof v === "number"],
+  boolean: ["true or false", (v) => typeof v === "boolean"],
+  text: ["a string", (v) => typeof v === "string"],
+};
+
+// The stand-in's handlers read records as objects; the native side also takes an array.
+function recordError(spec: ArgumentSpec, value: unknown): string | null {
+  if (typeof value === "object" && value !== null && !Array.isArray(value)) return null;
+  const elements = spec.fields === 1 ? "element" : "elements";
+  return `expected ${spec.record} as an object or an array of ${spec.fields} ${elements}, found ${describe(value)}`;
 }
 
-function bool(args: Args, key: string): boolean {
-  const value = argument(args, key);
-  if (typeof value !== "boolean") throw `invalid args \`${key}\`: expected a boolean`;
-  return value;
-}
-
-function text(args: Args, key: string): string {
-  const value = argument(args, key);
-  if (typeof value !== "string") throw `invalid args \`${key}\`: expected a string`;
-  return value;
-}
-
-function optionalText(args: Args, key: string): string | null {
-  return args[key] == null ? null : text(args, key);
-}
-
-function record(args: Args, key: string): Args {
-  const value = argument(args, key);
-  if (typeof value !== "object" || Array.isArray(value)) throw `invalid args \`${key}\`: expected an object`;
-  return value as Args;
+/** Key by key in the native order; the first missing or mistyped key is the error. */
+function checkArguments(name: CommandName, args: Args): void {
+  for (const spec of COMMAND_ARGUMENTS[name]) {
+    const { key, kind, required } = spec;
+    const value = args[key];
+    const prefix = `invalid argument "${key}" for command "${name}": `;
+    if (value === undefined || value === null) {
+      if (required) throw `${prefix}missing required key "${key}"`;
+      continue;
+    }
+    if (kind === "record") {
+      const error = recordError(spec, value);
+      if (error) throw prefix + error;
+      continue;
+    }
+    const [expected, fits] = EXPECTED[kind];
+    if (!fits(value)) throw `${prefix}expected ${expected}, found ${describe(value)}`;
+  }
 }

@@ -1,0 +1,11 @@
+// The native commands as one typed call each, sent over the bridge. The calls and their
+// records come from the generated contract; nothing here names a command by hand.
+
+import { commandCalls, type CommandAnswers, type CommandArgs, type CommandName } from "@contract";
+import { invokeCommand } from "./bridge";
+
+function send<Name extends CommandName>(name: Name, args: CommandArgs[Name]): Promise<CommandAnswers[Name]> {
+  return invokeCommand<CommandAnswers[Name]>(name, args);
+}
+
+export const commands = commandCalls(send);
