@@ -3,64 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 
 namespace corvanta {
 namespace {
 
-#ifndef CORVANTA_RELEASE_HOST
-#define CORVANTA_RELEASE_HOST "releases.corvanta.app"
-#endif
-#ifndef CORVANTA_UPDATER_PUBKEY
-#define CORVANTA_UPDATER_PUBKEY ""
-#endif
-
-struct OperationGroup {
-  const char* plugin;
-  std::initializer_list<const char*> operations;
-};
-
-// The framework's default set for its core features, then what the page uses itself.
-const OperationGroup kAllowedGroups[] = {
-    {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "version",
-             "framework_version"}},
-    {"dialog", {"ask", "confirm", "message", "open", "save"}},
-    {"event", {"emit", "emit_to", "listen", "unlisten"}},
-    {"fs", {"exists", "mkdir", "open", "read_dir", "read_file", "read_text_file", "read_text_file_lines",
-            "read_text_file_lines_next", "write", "write_file", "write_text_file"}},
-    {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
-    {"menu", {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup",
-              "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-              "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
-              "set_text", "text"}},
-    {"opener", {"open_path", "open_url", "reveal_item_in_dir"}},
-    {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
-    {"process", {"exit", "restart"}},
-    {"resources", {"close"}},
-    {"tray", {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_menu",
-              "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
-    {"updater", {"check", "download", "download_and_install", "install"}},
-    {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
-    {"window", {"available_monitors", "current_monitor", "cursor_position", "get_all_windows", "inner_position",
-                "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated",
-                "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable",
-                "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
-                "primary_monitor", "scale_factor", "theme", "title"}},
-};
-
-// File operations that may touch any path; every other file operation reaches only the
-// home and downloads folders and their direct children.
-const std::initializer_list<const char*> kFsAnywhere = {"open", "write", "write_file", "write_text_file",
-                                                         "read_text_file", "read_file", "mkdir"};
-
-bool contains(std::initializer_list<const char*> list, std::string_view value) {
-  return std::any_of(list.begin(), list.end(), [&](const char* item) { return value == item; });
+bool covers(const ScopeRule& rule, std::string_view plugin, std::string_view operation) {
+  if (rule.plugin != plugin) return false;
+  return rule.operations.empty() ||
+         std::find(rule.operations.begin(), rule.operations.end(), operation) != rule.operations.end();
 }
 
-// The icon: the logo's dark rounded square with its three cards.
 uint8_t blend(double from, double to, double t) { return static_cast<uint8_t>(std::lround(from + (to - from) * t)); }
 
-bool inside_rounded_rect(double x, double y, double left, double top, double w, double h, double r) {
+bool inside(double x, double y, const IconRect& rect) {
+  const double left = rect.left, top = rect.top, w = rect.width, h = rect.height, r = rect.radius;
   if (x < left || y < top || x > left + w || y > top + h) return false;
   const double cx = std::clamp(x, left + r, left + w - r);
   const double cy = std::clamp(y, top + r, top + h - r);
@@ -69,82 +25,45 @@ bool inside_rounded_rect(double x, double y, double left, double top, double w, 
 
 }  // namespace
 
-ProductInfo product_info() {
-  return ProductInfo{"Corvanta", "0.1.0", "com.corvanta.app", "corvanta", "Corvanta", "Corvanta desktop app"};
-}
-
-WindowConfig main_window_config() {
-  WindowConfig window;
-  window.label = "main";
-  window.start_page = "index.html";
-  window.title = "Corvanta";
-  window.width = 1280;
-  window.height = 800;
-  window.min_width = 1100;
-  window.min_height = 680;
-  window.maximized = true;
-  return window;
-}
-
-UpdaterConfig updater_config() {
-  return UpdaterConfig{{std::string("https://") + CORVANTA_RELEASE_HOST +
-                        "/storage/v1/object/public/corvanta_release/latest.json"},
-                       CORVANTA_UPDATER_PUBKEY};
-}
-
-std::vector<std::string> bundle_icons() {
-  return {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
-}
-
 Capability main_window_capability() {
+  const CapabilityConfig config = main_window_capability_config();
   Capability capability;
-  capability.window_label = "main";
-  for (const OperationGroup& group : kAllowedGroups) {
-    for (const char* name : group.operations) {
+  capability.window_label = config.window_label;
+  for (const OperationGroup& group : config.operations) {
+    for (const std::string& name : group.operations) {
       AllowedOperation op{group.plugin, name, ScopeKind::None, {}};
-      const std::string_view plugin = group.plugin;
-      if (plugin == "fs") {
-        op.scope = ScopeKind::Path;
-        if (contains(kFsAnywhere, name)) op.own_allow = {"**", "$HOME/**", "$DOWNLOAD/**"};
-      } else if (plugin == "opener" && op.operation == "open_path") {
-        op.scope = ScopeKind::Path;
-        op.own_allow = {"$HOME/**"};
-      } else if (plugin == "opener" && op.operation == "open_url") {
-        op.scope = ScopeKind::Url;
+      for (const ScopeRule& rule : config.scopes) {
+        if (!covers(rule, group.plugin, name)) continue;
+        op.scope = rule.scope;
+        op.own_allow = rule.own_allow;
+        break;
       }
       capability.operations.push_back(std::move(op));
     }
   }
-  capability.general = {
-      {"fs", {"$HOME", "$HOME/*", "$DOWNLOAD", "$DOWNLOAD/*"}},
-      {"opener", {"mailto:*", "tel:*", "http://*", "https://*"}},
-  };
+  capability.general = config.general;
   return capability;
 }
 
 std::vector<uint8_t> app_icon_rgba(int side) {
+  const IconDrawing drawing = app_icon_drawing();
   const int n = std::max(side, 1);
-  // The drawing is laid out on the 32-pixel grid and scaled to the side asked for.
-  const double s = n / 32.0;
+  const double s = n / drawing.grid;
   std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4, 0);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const double px = (x + 0.5) / s, py = (y + 0.5) / s;
       uint8_t* p = &pixels[(static_cast<size_t>(y) * n + x) * 4];
-      if (!inside_rounded_rect(px, py, 0, 0, 32, 32, 7)) continue;
-      const double t = (px + py) / 64.0;
-      p[0] = blend(0x02, 0x0B, t);
-      p[1] = blend(0x06, 0x11, t);
-      p[2] = blend(0x17, 0x20, t);
+      if (!inside(px, py, drawing.background)) continue;
+      const double t = (px + py) / (2 * drawing.grid);
+      p[0] = blend(drawing.background_from.r, drawing.background_to.r, t);
+      p[1] = blend(drawing.background_from.g, drawing.background_to.g, t);
+      p[2] = blend(drawing.background_from.b, drawing.background_to.b, t);
       p[3] = 0xFF;
-      // Cards at the logo's places, scaled from 1024 to 32.
-      const bool light_card = inside_rounded_rect(px, py, 6.6, 9.9, 7.5, 4, 0.9) ||
-                              inside_rounded_rect(px, py, 17.9, 18.1, 7.5, 4, 0.9);
-      const bool accent_card = inside_rounded_rect(px, py, 17.9, 9.9, 7.5, 4, 0.9);
-      if (light_card) {
-        p[0] = 0xE2, p[1] = 0xE8, p[2] = 0xF0;
-      } else if (accent_card) {
-        p[0] = 0x38, p[1] = 0xBD, p[2] = 0xF8;
+      for (const IconCard& card : drawing.cards) {
+        if (!inside(px, py, card.rect)) continue;
+        p[0] = card.colour.r, p[1] = card.colour.g, p[2] = card.colour.b;
+        break;
       }
     }
   }
@@ -179,8 +98,9 @@ Result<AppContext> build_app_context(std::span<const EmbeddedAsset> assets) {
   AppContext context;
   context.product = product_info();
   context.window = main_window_config();
-  context.frontend_dist = "../web/dist";
-  context.dev_url = "http://localhost:5173";
+  const PageSource page = page_source();
+  context.frontend_dist = page.frontend_dist;
+  context.dev_url = page.dev_url;
   context.icons = bundle_icons();
   context.updater = updater_config();
   Result<SemVer> version = parse_semver(context.product.version);
