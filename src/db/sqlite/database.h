@@ -1,5 +1,6 @@
 #pragma once
-// Opening the database file with its schema and additive migrations.
+// Opening the database file with its schema and additive migrations. A migration only
+// adds; it never drops, renames or rewrites a column, so an older file keeps its rows.
 
 #include <optional>
 #include <string>

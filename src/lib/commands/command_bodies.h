@@ -1,6 +1,7 @@
 #pragma once
-// The bodies of the command table. Each reads its arguments, opens its own connection,
-// runs its store steps and answers; none throws on purpose, the table catches the rest.
+// Internal to lib/commands. The bodies of the command table. Each reads its arguments,
+// opens its own connection, runs its store steps and answers; none throws on purpose,
+// the table catches the rest.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The argument records of the commands and how each is read from its JSON value.
+// Internal to lib/commands. The argument records of the commands and how each is read
+// from its JSON value; a value of the wrong type is an error text, never a default.
 
 #include <cstdint>
 #include <string>

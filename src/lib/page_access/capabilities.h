@@ -1,6 +1,7 @@
 #pragma once
 // The capability authority: which plugin operations the page in a window may call, and
-// which paths and URLs they may touch. Own commands never pass through here.
+// which paths and URLs they may touch. Own commands never pass through here; an
+// operation the capability does not list is always refused.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #pragma once
-// The page's path operations: the user's folders and lexical path arithmetic.
+// The page's path operations: the user's folders and lexical path arithmetic. Path
+// arithmetic works on the text alone and never touches the file system.
 
 #include <nlohmann/json.hpp>
 #include <string>

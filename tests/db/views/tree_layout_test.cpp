@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "db/views/generated_views.h"
+#include "db/views/tree_layout.h"
 #include "support/example_tree.h"
 
 namespace corvanta {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db/views/generated_views.h"
+#include "db/views/view_walks.h"
 #include "support/test_support.h"
 #include "support/walk_fixture.h"
 
