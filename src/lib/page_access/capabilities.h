@@ -69,7 +69,4 @@ std::string normalize_absolute_path(std::string_view path);
 // Segment-wise glob: "*" within one segment, "**" across any number (zero included).
 bool path_matches(std::string_view pattern, std::string_view normalized_path);
 
-// Replaces a leading "$HOME" or "$DOWNLOAD" and normalises the result.
-std::string expand_pattern(std::string_view pattern, const PathVariables& vars);
-
 }  // namespace corvanta

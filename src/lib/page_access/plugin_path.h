@@ -10,9 +10,6 @@
 
 namespace corvanta {
 
-// "a/./b/../c" -> "a/c", "/x/../.." -> "/", "" -> "."; relative paths keep leading "..".
-std::string normalize_path(std::string_view path);
-
 // One of resolve_directory, join, dirname, basename, extname, is_absolute, normalize,
 // resolve; answers the JSON result or an error text.
 Result<nlohmann::json> path_operation(std::string_view operation, const nlohmann::json& args);
