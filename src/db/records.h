@@ -1,5 +1,6 @@
 #pragma once
-// The stored records and the in-memory payloads the store works with.
+// The stored records and the in-memory payloads the store works with: the types every
+// layer speaks. Plain data only; nothing here reads the database or the disk.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 #pragma once
-// A value or an error text: what every store and command function returns.
+// A value or an error text: what every store and command function returns. Failure
+// travels as a value; nothing here throws or aborts.
 
 #include <string>
 #include <utility>

@@ -1,4 +1,7 @@
 #pragma once
+// The store's clock: milliseconds since the Unix epoch, the unit of every stored time.
+// Never gives a negative time; an instant before the epoch reads as 0.
+
 #include <cstdint>
 #include <ctime>
 

@@ -1,6 +1,7 @@
 #pragma once
 // File-system facts as the store reads them: stat following links for nodes, no-follow
-// reads for the walks, creation times where the file system keeps them.
+// reads for the walks, creation times where the file system keeps them. Only reads;
+// never creates, changes or removes a file.
 
 #include <cstdint>
 #include <functional>

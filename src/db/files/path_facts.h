@@ -1,6 +1,8 @@
 #pragma once
 // Byte-wise path facts: the last component, the parent's last component and the
-// extension, with "." steps ignored and a trailing ".." or a root giving no name.
+// extension, with "." steps ignored and a trailing ".." or a root giving no name; and the
+// text checks the store makes on paths and names. Works on the text alone: never looks
+// at the file system.
 
 #include <optional>
 #include <string>

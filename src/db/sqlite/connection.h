@@ -1,6 +1,7 @@
 #pragma once
 // One open database connection. It lives for one command and caches the statements
-// that command prepares, so a statement run once per row is prepared only once.
+// that command prepares, so a statement run once per row is prepared only once. A
+// connection is never shared: each command opens its own.
 
 #include <sqlite3.h>
 

@@ -125,6 +125,9 @@ std::optional<std::string> resolve_data_dir() {
   return base + "/corvanta";
 }
 
+namespace {
+
+// Creates the folder (and parents) with mode 0700; the OS message on failure.
 Status create_data_dir(const std::string& dir) {
   // mkdir -p; the last component is private, the parents get the usual mode.
   for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
@@ -140,6 +143,8 @@ Status create_data_dir(const std::string& dir) {
   if (!S_ISDIR(info.st_mode)) return fail("Failed to create data directory: " + std::string(std::strerror(EEXIST)));
   return {};
 }
+
+}  // namespace
 
 Result<Connection> open_database_file(const std::string& file_path) {
   sqlite3* raw = nullptr;

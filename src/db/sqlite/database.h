@@ -1,5 +1,6 @@
 #pragma once
-// Opening the database file with its schema and additive migrations.
+// Opening the database file with its schema and additive migrations. A migration only
+// adds; it never drops, renames or rewrites a column, so an older file keeps its rows.
 
 #include <optional>
 #include <string>
@@ -11,9 +12,6 @@ namespace corvanta {
 
 // The per-user data folder: $XDG_DATA_HOME (when absolute) or ~/.local/share, + "/corvanta".
 std::optional<std::string> resolve_data_dir();
-
-// Creates the folder (and parents) with mode 0700; the OS message on failure.
-Status create_data_dir(const std::string& dir);
 
 // Finds or creates the data folder and the database file, applies the pragmas, the
 // schema and the migrations, and hands back the open connection.

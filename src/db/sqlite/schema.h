@@ -1,6 +1,7 @@
 #pragma once
-// The table definitions. Columns that migrations add stay in the CREATE statements too,
-// so a fresh file has every column from the start.
+// The table definitions, for database.cpp (and the benchmarks that build a file by
+// hand). Columns that migrations add stay in the CREATE statements too, so a fresh file
+// has every column from the start. Text only; nothing here runs a statement.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Thin wrappers over sqlite3 statements: binding, stepping and typed column reads
-// that refuse a value whose storage class does not fit the field.
+// that refuse a value whose storage class does not fit the field, so a text is never
+// read as a number nor a number as a text.
 
 #include <sqlite3.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// What a row reads back as, for the records that are built from the values just bound
-// instead of being read back. Must never be used for a value it does not describe.
+// Internal to db/store. What a row reads back as, for the records that are built from
+// the values just bound instead of being read back. Must never be used for a value it
+// does not describe.
 
 #include "db/files/path_facts.h"
 #include "db/records.h"

@@ -7,11 +7,12 @@
 
 namespace corvanta {
 
-const char* const kNodeColumns =
+namespace {
+
+// The 18 stored node columns in record order, for every read of nodes.
+constexpr const char* kNodeColumns =
     "id, project_id, display_name, file_name, file_path, file_type, file_size, modified_at, parent_folder, "
     "bookmark, notes, tags, generated_tag, pos_x, pos_y, rotation, created_at, updated_at";
-
-namespace {
 
 const std::string kListSql =
     std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE project_id = ?1 ORDER BY updated_at DESC";
@@ -34,8 +35,6 @@ size_t count_project_nodes(Connection& db, int64_t project_id) {
   return static_cast<size_t>(sqlite3_column_int64(stmt->raw(), 0));
 }
 
-}  // namespace
-
 Result<FileNode> node_from_row(sqlite3_stmt* row) {
   FileNode node;
   Error error;
@@ -56,6 +55,8 @@ Result<FileNode> node_from_row(sqlite3_stmt* row) {
   if (!ok) return error;
   return node;
 }
+
+}  // namespace
 
 Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id) {
   auto stmt = db.prepare(kListSql);

@@ -1,4 +1,8 @@
 #pragma once
+// The node store: a project's file cards, with the file facts read from their paths
+// when they are added. A path that cannot be read fails a user's node, never stores a
+// guess; a generated node of such a path is stored as unreadable.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,9 +14,6 @@
 #include "db/result.h"
 
 namespace corvanta {
-
-// The 18 stored node columns in record order, for every read of nodes.
-extern const char* const kNodeColumns;
 
 Result<std::vector<FileNode>> list_nodes(Connection& db, int64_t project_id);
 Result<std::vector<FileNode>> insert_nodes(Connection& db, int64_t project_id,
@@ -29,6 +30,5 @@ Result<FileNode> rename_node(Connection& db, int64_t id, const std::string& disp
 Result<FileNode> update_node_notes_tags(Connection& db, int64_t id, const OptText& notes, const OptText& tags);
 Status delete_node(Connection& db, int64_t id);
 Result<std::optional<FileNode>> get_node(Connection& db, int64_t id);
-Result<FileNode> node_from_row(sqlite3_stmt* row);
 
 }  // namespace corvanta

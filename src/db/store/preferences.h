@@ -1,4 +1,7 @@
 #pragma once
+// The application's preferences: one text value per key. An unset key reads as none,
+// never as an empty text.
+
 #include <optional>
 #include <string>
 

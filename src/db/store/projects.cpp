@@ -12,8 +12,8 @@ constexpr const char* kProjectColumns =
 const std::string kListSql = std::string("SELECT ") + kProjectColumns + " FROM projects ORDER BY updated_at DESC";
 const std::string kGetSql = std::string("SELECT ") + kProjectColumns + " FROM projects WHERE id = ?1";
 
-}  // namespace
-
+// Maps a row of the ten project columns (id, name, description, notes, created_at,
+// updated_at, zoom, pan_x, pan_y, grid_visible).
 Result<Project> project_from_row(sqlite3_stmt* row) {
   Project project;
   // An unreadable grid flag shows the grid rather than failing the whole project.
@@ -49,6 +49,8 @@ Result<Project> project_from_row(sqlite3_stmt* row) {
   project.pan = {*pan_x, *pan_y};
   return project;
 }
+
+}  // namespace
 
 Result<std::vector<Project>> list_projects(Connection& db) {
   auto stmt = db.prepare(kListSql);

@@ -1,4 +1,7 @@
 #pragma once
+// The project store: projects with their notes and saved viewport. Deleting a project
+// removes its nodes and relationships with it, never leaves them behind.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +20,5 @@ Result<Project> update_project(Connection& db, int64_t id, const std::string& na
 Status delete_project(Connection& db, int64_t id);
 Status update_viewport(Connection& db, int64_t id, double zoom, double pan_x, double pan_y, bool grid_visible);
 Result<std::optional<Project>> get_project(Connection& db, int64_t id);
-
-// Maps a row of the ten project columns (id, name, description, notes, created_at,
-// updated_at, zoom, pan_x, pan_y, grid_visible).
-Result<Project> project_from_row(sqlite3_stmt* row);
 
 }  // namespace corvanta

@@ -5,11 +5,11 @@
 
 namespace corvanta {
 
-const char* const kRelationshipColumns =
+namespace {
+
+constexpr const char* kRelationshipColumns =
     "id, project_id, source_id, target_id, type, bidirectional, control_x, control_y, start_dx, start_dy, "
     "end_dx, end_dy, generated_tag, created_at, updated_at";
-
-namespace {
 
 const std::string kListSql = std::string("SELECT ") + kRelationshipColumns +
                              " FROM relationships WHERE project_id = ?1 ORDER BY created_at ASC";
@@ -20,8 +20,6 @@ double lenient_double(sqlite3_stmt* row, int column) {
   auto value = read_double(row, column);
   return value ? *value : 0.0;
 }
-
-}  // namespace
 
 Result<Relationship> relationship_from_row(sqlite3_stmt* row) {
   Relationship r;
@@ -40,6 +38,8 @@ Result<Relationship> relationship_from_row(sqlite3_stmt* row) {
   if (!ok) return error;
   return r;
 }
+
+}  // namespace
 
 Result<std::vector<Relationship>> list_relationships(Connection& db, int64_t project_id) {
   auto stmt = db.prepare(kListSql);

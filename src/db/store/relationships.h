@@ -1,4 +1,7 @@
 #pragma once
+// The relationship store: the links between two nodes of a project, with their shape.
+// Both ends must be stored nodes; a link to an unknown node is refused, never stored.
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -9,8 +12,6 @@
 
 namespace corvanta {
 
-extern const char* const kRelationshipColumns;
-
 Result<std::vector<Relationship>> list_relationships(Connection& db, int64_t project_id);
 Result<Relationship> insert_relationship(Connection& db, const NewRelationship& relationship);
 // For many rows: the insert prepared once, then one call per row.
@@ -19,6 +20,5 @@ Result<Relationship> insert_relationship(Connection& db, Statement& insert, cons
 Result<Relationship> update_relationship(Connection& db, int64_t id, const RelationshipChanges& changes);
 Status delete_relationship(Connection& db, int64_t id);
 Result<std::optional<Relationship>> get_relationship(Connection& db, int64_t id);
-Result<Relationship> relationship_from_row(sqlite3_stmt* row);
 
 }  // namespace corvanta

@@ -1,3 +1,6 @@
+// The tag that names a view, the checks on its folder node, and the clearing of a view
+// by its tag. Clearing removes only the rows of that tag in that project.
+
 #include "db/views/generated_view_support.h"
 #include "db/views/generated_views.h"
 #include "db/store/nodes.h"

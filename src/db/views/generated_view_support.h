@@ -1,7 +1,7 @@
 #pragma once
-// What both generated views share: the tag that names a view, the checks on the folder
-// node a view starts from, the names a walk leaves out and the connecting relationship.
-// Defined in generated_tags.cpp.
+// Internal to db/views. What both generated views share: the tag that names a view,
+// the checks on the folder node a view starts from, the names a walk leaves out and the
+// connecting relationship. Defined in generated_tags.cpp.
 
 #include <cstdint>
 #include <string>

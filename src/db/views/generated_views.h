@@ -38,8 +38,6 @@ struct TimelineEntry {
   std::optional<FileStat> facts = std::nullopt;
 };
 
-Status collect_timeline_entries(const std::string& folder_path, std::vector<TimelineEntry>& entries);
-
 // What the walk step of a timeline read: the sorted entries, or the failure to answer
 // once the previous timeline is removed.
 struct TimelineWalk {
@@ -69,32 +67,6 @@ struct TreeEntry {
   // As in TimelineEntry; also none for the entry the reading started at.
   std::optional<FileStat> facts = std::nullopt;
 };
-
-struct LayoutEntry {
-  std::string path;
-  std::optional<std::string> label;
-  std::optional<std::string> parent_path;
-  double depth_offset = 0.0;
-  double breadth_offset = 0.0;
-};
-
-struct PositionedEntry {
-  std::string path;
-  std::optional<std::string> label;
-  std::optional<std::string> parent_path;
-  double x = 0.0;
-  double y = 0.0;
-};
-
-TreeEntry read_tree(const std::string& path);
-size_t subtree_width(const TreeEntry& entry);
-void layout_tree(const TreeEntry& entry, size_t depth, std::vector<LayoutEntry>& out, double breadth_offset);
-// Visits the entries in the order of layout_tree with the offsets it gives them, for a
-// caller that needs no LayoutEntry records; layout_tree records each visit.
-using LayoutVisit = std::function<void(const TreeEntry& entry, double depth_offset, double breadth_offset)>;
-void visit_layout(const TreeEntry& entry, size_t depth, double breadth_offset, const LayoutVisit& visit);
-Result<std::vector<PositionedEntry>> convert_layouts(const std::vector<LayoutEntry>& layouts, const std::string& direction,
-                                                     double depth_origin, double breadth_origin);
 
 // What the walk step of a tree read: the tree, or the failure to answer once the
 // previous tree is removed (a bad direction, found before the folder is read).

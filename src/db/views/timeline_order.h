@@ -1,5 +1,6 @@
 #pragma once
-// The order of a timeline: by creation or modification time, ties by path.
+// Internal to db/views. The order of a timeline: by creation or modification time,
+// ties by path bytes, so the same folder always gives the same order.
 
 #include <string>
 #include <vector>

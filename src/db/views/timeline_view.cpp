@@ -1,3 +1,7 @@
+// The timeline view: the entries below a folder in time order, one card each, chained
+// from the folder's card. The walk step only reads; the store step removes the previous
+// timeline of the folder before it stores the new one.
+
 #include <optional>
 #include <utility>
 
@@ -7,6 +11,7 @@
 #include "db/files/path_facts.h"
 #include "db/store/relationships.h"
 #include "db/views/timeline_order.h"
+#include "db/views/view_walks.h"
 
 namespace corvanta {
 

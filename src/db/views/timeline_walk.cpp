@@ -1,6 +1,7 @@
+#include "db/views/view_walks.h"
+
 #include "db/files/file_meta.h"
 #include "db/views/generated_view_support.h"
-#include "db/views/generated_views.h"
 #include "db/files/path_facts.h"
 
 namespace corvanta {

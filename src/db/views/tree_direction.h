@@ -1,5 +1,6 @@
 #pragma once
-// The four growth directions of a tree view.
+// Internal to db/views. The four growth directions of a tree view and where a card
+// laid out in one of them has its centre. Pure arithmetic; never reads the store.
 
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
-#include "db/views/generated_views.h"
+#include "db/views/tree_layout.h"
+
 #include "db/files/path_facts.h"
 #include "db/views/tree_direction.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// How the stored nodes of a tree view are tied back to its entries. Entries are paired
-// by position, never by path text: two different byte paths can convert to the same
-// text, and pairing by text would hang children under the wrong folder.
+// Internal to db/views. How the stored nodes of a tree view are tied back to its
+// entries. Entries are paired by position, never by path text: two different byte paths
+// can convert to the same text, and pairing by text would hang children under the wrong
+// folder.
 
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,7 @@
+// The tree view: a folder's hierarchy as cards linked parent to child. The walk step
+// only reads; the store step checks the folder node again and removes the previous tree
+// before it stores the new one.
+
 #include <utility>
 
 #include "db/views/generated_view_support.h"
@@ -5,7 +9,9 @@
 #include "db/store/nodes.h"
 #include "db/store/relationships.h"
 #include "db/views/tree_direction.h"
+#include "db/views/tree_layout.h"
 #include "db/views/tree_links.h"
+#include "db/views/view_walks.h"
 
 namespace corvanta {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The native menu bar as data, and the fixed table that turns a chosen custom item into
-// the event the page listens for. The shell turns the data into toolkit menus.
+// the event the page listens for. The shell turns the data into toolkit menus; nothing
+// here touches the toolkit, and an id outside the table sends nothing.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // The process's start-up sequence, written against the desktop shell's builder so that
 // the order of steps and the exit codes live here and the toolkit calls live in the shell.
+// Never touches the toolkit itself.
 
 #include <span>
 #include <string_view>

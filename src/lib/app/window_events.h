@@ -1,6 +1,7 @@
 #pragma once
 // Window events as the shell reports them, and the handler that turns the four phases of
-// a file drag into the page's three file-drop events.
+// a file drag into the page's three file-drop events. Never touches the toolkit; paths
+// that are not UTF-8 still give valid JSON.
 
 #include <optional>
 #include <string>

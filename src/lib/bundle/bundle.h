@@ -1,6 +1,8 @@
 #pragma once
 // The project bundle: a project's settings, nodes, relationships and the contents of
-// the files its nodes point to, written as one compact JSON text.
+// the files its nodes point to, written as one compact JSON text. A file that cannot be
+// read is marked missing rather than failing the export; a device or a pipe gets no
+// content and never holds the export up.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// The top-level arguments of one command call, read key by key with the same type
-// rules as the keys of a record. Every error text names the key and the command.
+// Internal to lib/commands. The top-level arguments of one command call, read key by
+// key with the same type rules as the keys of a record. Every error text names the key
+// and the command.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// The shape every command body shares: its arguments read by the contract's table, a
+// Internal to lib/commands. The shape every command body shares: its arguments read by the contract's table, a
 // connection opened for it alone, its store steps, and the answer written by the
 // contract's writers. Bodies never throw on purpose; the table catches the rest. Never
 // touches the toolkit.

@@ -1,6 +1,7 @@
 #pragma once
 // The command table: one entry point that the shell calls with a command name and the
-// argument object as JSON text.
+// argument object as JSON text. Every call ends in an answer or an error text; nothing
+// escapes it as an exception.
 
 #include <functional>
 #include <string>

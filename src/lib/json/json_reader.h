@@ -1,6 +1,7 @@
 #pragma once
 // Reading command arguments from JSON text: a parse that refuses duplicate keys, the
-// type rules of single values, and argument records given as objects or arrays.
+// type rules of single values, and argument records given as objects or arrays. A bad
+// text is an error text, never an exception.
 
 #include <cstdint>
 #include <functional>

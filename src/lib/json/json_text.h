@@ -1,6 +1,7 @@
 #pragma once
 // Compact JSON text written straight into a string: the one place that escapes text and
 // formats numbers, shared by every answer and by the project bundle's streamed output.
+// Never throws: invalid UTF-8 is replaced, a number with no JSON form is written null.
 
 #include <cstdint>
 #include <optional>

@@ -93,6 +93,9 @@ bool path_matches(std::string_view pattern, std::string_view normalized_path) {
   return segments_match(split_segments(pattern), 0, split_segments(normalized_path), 0);
 }
 
+namespace {
+
+// Replaces a leading "$HOME" or "$DOWNLOAD" and normalises the result.
 std::string expand_pattern(std::string_view pattern, const PathVariables& vars) {
   auto replace_prefix = [&](std::string_view variable, const std::string& value) -> std::optional<std::string> {
     if (pattern.substr(0, variable.size()) != variable) return std::nullopt;
@@ -108,6 +111,8 @@ std::string expand_pattern(std::string_view pattern, const PathVariables& vars) 
   }
   return normalize_absolute_path(pattern);
 }
+
+}  // namespace
 
 const AllowedOperation* CapabilityAuthority::find(std::string_view window_label, std::string_view plugin,
                                                   std::string_view operation) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The capability authority: which plugin operations the page in a window may call, and
-// which paths and URLs they may touch. Own commands never pass through here.
+// which paths and URLs they may touch. Own commands never pass through here; an
+// operation the capability does not list is always refused.
 
 #include <string>
 #include <string_view>
@@ -67,8 +68,5 @@ std::string normalize_absolute_path(std::string_view path);
 
 // Segment-wise glob: "*" within one segment, "**" across any number (zero included).
 bool path_matches(std::string_view pattern, std::string_view normalized_path);
-
-// Replaces a leading "$HOME" or "$DOWNLOAD" and normalises the result.
-std::string expand_pattern(std::string_view pattern, const PathVariables& vars);
 
 }  // namespace corvanta

@@ -1,7 +1,8 @@
 #pragma once
-// Where an absolute path really leads, for judging it against a scope: the symbolic links
-// of its existing part are followed the way the kernel follows them, and the part that does
-// not exist yet is joined on lexically. Only looks at the file system, never changes it.
+// Internal to lib/page_access. Where an absolute path really leads, for judging it
+// against a scope: the symbolic links of its existing part are followed the way the kernel
+// follows them, and the part that does not exist yet is joined on lexically. Only looks at
+// the file system, never changes it.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // The page's file access: the eleven file operations and the open files they share.
-// Paths are checked against the capability scopes before any of these runs.
+// Paths are checked against the capability scopes before any of these runs; never call
+// one with arguments that admit_plugin_call has not admitted.
 
 #include <cstdint>
 #include <functional>

@@ -28,6 +28,33 @@ Result<std::vector<std::string>> list_arg(const nlohmann::json& args, const char
   return out;
 }
 
+// "a/./b/../c" -> "a/c", "/x/../.." -> "/", "" -> "."; relative paths keep leading "..".
+std::string normalize_path(std::string_view path) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string> kept;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view segment = path.substr(start, slash - start);
+    if (segment.empty() || segment == ".") {
+      // nothing to keep
+    } else if (segment == "..") {
+      if (!kept.empty() && kept.back() != "..") {
+        kept.pop_back();
+      } else if (!absolute) {
+        kept.emplace_back("..");
+      }
+    } else {
+      kept.emplace_back(segment);
+    }
+    start = slash + 1;
+  }
+  std::string out = absolute ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
+  return out.empty() ? "." : out;
+}
+
 std::string join_paths(const std::vector<std::string>& parts) {
   std::string joined;
   for (const std::string& part : parts) {
@@ -69,32 +96,6 @@ Result<std::string> user_directory(std::string_view name) {
 }
 
 }  // namespace
-
-std::string normalize_path(std::string_view path) {
-  const bool absolute = !path.empty() && path.front() == '/';
-  std::vector<std::string> kept;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    if (slash == std::string_view::npos) slash = path.size();
-    const std::string_view segment = path.substr(start, slash - start);
-    if (segment.empty() || segment == ".") {
-      // nothing to keep
-    } else if (segment == "..") {
-      if (!kept.empty() && kept.back() != "..") {
-        kept.pop_back();
-      } else if (!absolute) {
-        kept.emplace_back("..");
-      }
-    } else {
-      kept.emplace_back(segment);
-    }
-    start = slash + 1;
-  }
-  std::string out = absolute ? "/" : "";
-  for (size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
-  return out.empty() ? "." : out;
-}
 
 Result<nlohmann::json> path_operation(std::string_view operation, const nlohmann::json& args) {
   if (operation == "resolve_directory") {

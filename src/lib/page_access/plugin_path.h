@@ -1,5 +1,6 @@
 #pragma once
-// The page's path operations: the user's folders and lexical path arithmetic.
+// The page's path operations: the user's folders and lexical path arithmetic. Path
+// arithmetic works on the text alone and never touches the file system.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,9 +9,6 @@
 #include "db/result.h"
 
 namespace corvanta {
-
-// "a/./b/../c" -> "a/c", "/x/../.." -> "/", "" -> "."; relative paths keep leading "..".
-std::string normalize_path(std::string_view path);
 
 // One of resolve_directory, join, dirname, basename, extname, is_absolute, normalize,
 // resolve; answers the JSON result or an error text.

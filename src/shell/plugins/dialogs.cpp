@@ -1,3 +1,5 @@
+// The dialog plugin: the native ask, confirm, message, open and save dialogs on GTK.
+
 #include <algorithm>
 #include <cctype>
 

@@ -1,3 +1,6 @@
+// The opener plugin: a path or URL opened with the program the desktop picks for it, or
+// a file shown in its folder.
+
 #include <gio/gio.h>
 
 #include "shell/plugins/plugins.h"

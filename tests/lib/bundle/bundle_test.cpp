@@ -19,7 +19,7 @@
 #include "db/files/clock.h"
 #include "lib/bundle/bundle.h"
 #include "lib/commands/commands.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "fake_app_handle.h"
+#include "support/fake_app_handle.h"
 
 namespace corvanta {
 namespace {

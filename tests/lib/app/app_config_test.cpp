@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace corvanta {
 namespace {
 
@@ -39,6 +42,27 @@ TEST(AppConfig, ContextCarriesTheWindowIconUpdaterAndCapabilities) {
   EXPECT_NE(endpoint.find("/storage/v1/object/public/corvanta_release/latest.json"), std::string::npos);
   EXPECT_EQ(endpoint.find('{'), std::string::npos);
   EXPECT_TRUE(context->capabilities.check_operation("main", "event", "listen").ok());
+}
+
+// A rule that names an operation the list does not allow, or a plugin with none, scopes
+// nothing: a misspelt name would leave the operation it meant open to every path.
+TEST(AppConfig, EveryScopeRuleCoversAnAllowedOperation) {
+  const CapabilityConfig config = main_window_capability_config();
+  for (const ScopeRule& rule : config.scopes) {
+    const auto group = std::find_if(config.operations.begin(), config.operations.end(),
+                                    [&](const OperationGroup& g) { return g.plugin == rule.plugin; });
+    ASSERT_NE(group, config.operations.end()) << rule.plugin;
+    for (const std::string& operation : rule.operations) {
+      EXPECT_NE(std::find(group->operations.begin(), group->operations.end(), operation), group->operations.end())
+          << rule.plugin << "." << operation;
+    }
+  }
+  // Every path-taking operation of the main window is scoped.
+  for (const AllowedOperation& op : main_window_capability().operations) {
+    if (op.plugin == "fs" || op.operation == "open_path") {
+      EXPECT_EQ(op.scope, ScopeKind::Path) << op.plugin << "." << op.operation;
+    }
+  }
 }
 
 TEST(AppConfig, DrawsTheSameIconAtEverySize) {

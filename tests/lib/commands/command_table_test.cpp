@@ -12,7 +12,7 @@
 
 #include "db/files/path_facts.h"
 #include "lib/commands/commands.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "fake_app_handle.h"
+#include "support/fake_app_handle.h"
 
 namespace corvanta {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "db/store/projects.h"
 #include "db/store/relationships.h"
-#include "stored_records.h"
-#include "test_support.h"
+#include "support/stored_records.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "db/store/projects.h"
 #include "lib/commands/command_bodies.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {
@@ -136,6 +136,26 @@ TEST(WriteBatch, NothingIsWrittenWhenTheWriteLockCannotBeHad) {
   EXPECT_EQ(stored.error(), "Failed to begin changes: database is locked");
   EXPECT_FALSE(ran);
   EXPECT_EQ(scalar(db, "SELECT count(*) FROM projects"), "0");
+}
+
+TEST(Connection, NestedUseOfOneStatementGetsItsOwn) {
+  testing::DataHome home;
+  auto db = connect();
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->exec("INSERT INTO preferences (key, value) VALUES ('a', '1'), ('b', '2')"));
+  const std::string sql = "SELECT value FROM preferences ORDER BY key";
+  auto outer = db->prepare(sql);
+  ASSERT_TRUE(outer);
+  ASSERT_EQ(outer->step(), SQLITE_ROW);
+  {
+    auto inner = db->prepare(sql);
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(inner->step(), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(inner->raw(), 0)), "1");
+  }
+  // The outer walk is undisturbed by the inner one.
+  ASSERT_EQ(outer->step(), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(outer->raw(), 0)), "2");
 }
 
 }  // namespace

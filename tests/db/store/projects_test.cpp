@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/store/preferences.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {
@@ -99,17 +98,6 @@ TEST_F(ProjectsTest, DeleteCascadesToNodesAndRelationships) {
   auto count = db.prepare("SELECT (SELECT count(*) FROM nodes) + (SELECT count(*) FROM relationships)");
   ASSERT_EQ(count->step(), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(count->raw(), 0), 0);
-}
-
-TEST_F(ProjectsTest, Preferences) {
-  auto unset = get_preference(db, "theme");
-  ASSERT_TRUE(unset);
-  EXPECT_FALSE(unset->has_value());
-  ASSERT_TRUE(set_preference(db, "theme", "light"));
-  ASSERT_TRUE(set_preference(db, "theme", "dark"));
-  auto value = get_preference(db, "theme");
-  ASSERT_TRUE(value);
-  EXPECT_EQ(value->value_or(""), "dark");
 }
 
 }  // namespace
