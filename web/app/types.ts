@@ -115,25 +115,12 @@ export interface TreeRequest {
   direction: string;
 }
 
-/** The page's view of the map: zoom, where the map origin lies on the stage, grid shown. */
-export interface Viewport {
-  zoom: number;
-  pan: PanState;
-  gridVisible: boolean;
-}
-
 /** One node the page asks to add: the only keys "add_nodes" receives from the page. */
 export interface AddNodeInput {
   path: string;
   posX: number;
   posY: number;
   displayName?: string;
-}
-
-/** Top-left corner of a card in map units. */
-export interface NodePosition {
-  x: number;
-  y: number;
 }
 
 /** Arguments of a relationship creation as the store takes them. */
@@ -150,7 +137,3 @@ export interface RelationshipArgs {
   end_dx?: number | null;
   end_dy?: number | null;
 }
-
-export type RelationshipChanges = Partial<
-  Pick<Relationship, "type" | "bidirectional" | "controlX" | "controlY" | "startDx" | "startDy" | "endDx" | "endDy">
->;

@@ -7,12 +7,9 @@ import type Konva from "konva";
 import { memo, useMemo, useState } from "react";
 import type { FileNode, Id } from "../app/types";
 import type { AnchorName } from "./CardAnchors";
-import { GRID_SIZE } from "./constants";
-import { visibleCards, type Bounds } from "./culling";
+import { GRID_SIZE, snapPosition, visibleCards, type Bounds, type Point } from "./model";
 import { NodeCard, type CardHandlers } from "./NodeCard";
-import { snapPosition } from "./snapping";
-import { useLatest } from "./useLatest";
-import type { Point } from "./viewportMath";
+import { useLatest } from "../ui";
 
 type KonvaPointerEvent = Konva.KonvaEventObject<MouseEvent | TouchEvent | DragEvent>;
 

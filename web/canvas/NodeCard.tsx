@@ -6,10 +6,8 @@ import { Label, Rect, Tag, Text } from "react-konva";
 import type { FileNode } from "../app/types";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
 import { CardGroup } from "./cardGroup";
-import { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";
+import { cardStyle, fileIcon, NODE_HEIGHT, NODE_WIDTH, nodeLabel, shortLabel, typeText } from "./model";
 import { liftCard, settleCard } from "./cardDragLayer";
-import { cardStyle } from "./cardStyle";
-import { NODE_HEIGHT, NODE_WIDTH } from "./constants";
 
 export interface CardHandlers extends AnchorHandlers {
   onHover(id: number | null): void;

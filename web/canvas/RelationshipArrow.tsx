@@ -4,8 +4,7 @@ import type Konva from "konva";
 import { memo, useLayoutEffect, useMemo, useRef } from "react";
 import { Arrow, Group, Label, Tag, Text } from "react-konva";
 import type { Relationship } from "../app/types";
-import type { ArrowStyle } from "./arrowStyle";
-import type { ArrowPath } from "./geometry";
+import type { ArrowPath, ArrowStyle } from "./model";
 
 export interface ArrowHandlers {
   onSelect(id: number): void;

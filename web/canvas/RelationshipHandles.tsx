@@ -5,7 +5,7 @@
 import { memo } from "react";
 import { Circle } from "react-konva";
 import type { FileNode, Id, Relationship } from "../app/types";
-import { nodeCenter, relationshipControlPoint } from "./geometry";
+import { nodeCenter, relationshipControlPoint } from "./model";
 
 export interface RelationshipHandlesProps {
   relationships: Relationship[];

@@ -6,11 +6,9 @@
 import type Konva from "konva";
 import { memo, useMemo, useRef } from "react";
 import type { FileNode, Id, Relationship } from "../app/types";
-import { arrowStyle } from "./arrowStyle";
-import { arrowBox, boxVisible, type Bounds } from "./culling";
-import { relationshipPath, type ArrowPath } from "./geometry";
+import { arrowBox, arrowStyle, boxVisible, relationshipPath, type ArrowPath, type Bounds } from "./model";
 import { RelationshipArrow, type ArrowHandlers } from "./RelationshipArrow";
-import { useLatest } from "./useLatest";
+import { useLatest } from "../ui";
 
 export interface RelationshipsLayerProps {
   relationships: Relationship[];

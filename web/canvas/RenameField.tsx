@@ -2,7 +2,7 @@
 
 import { useEffect, useRef } from "react";
 import { Input } from "../ui";
-import { createRenameSession } from "./renameSession";
+import { createRenameSession } from "./model";
 
 export interface RenameFieldProps {
   x: number;

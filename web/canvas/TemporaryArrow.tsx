@@ -1,7 +1,7 @@
 // The dashed arrow shown while a relationship is dragged out of a card's anchor.
 
 import { Arrow } from "react-konva";
-import type { Point } from "./viewportMath";
+import type { Point } from "./model";
 
 export interface TemporaryArrowProps {
   start: Point;

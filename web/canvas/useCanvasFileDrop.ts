@@ -2,7 +2,7 @@
 // them first): the overlay while a drag is over the map, and the drop at its map point.
 
 import { useEffect, useState, type DragEvent as ReactDragEvent } from "react";
-import { useLatest } from "./useLatest";
+import { useLatest } from "../ui";
 
 type DropHandler = (paths: string[], clientPoint: { x: number; y: number }) => void;
 

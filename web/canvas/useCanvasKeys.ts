@@ -2,9 +2,8 @@
 // the grid. Keys aimed at a field, a button or an open dialog are left to them.
 
 import { useEffect, useState } from "react";
-import { KEY_STEP } from "./constants";
-import { isKeyForCanvas } from "./keyTargets";
-import { useLatest } from "./useLatest";
+import { isKeyForCanvas, KEY_STEP } from "./model";
+import { useLatest } from "../ui";
 
 interface CanvasKeyActions {
   zoomBy(factor: number): void;

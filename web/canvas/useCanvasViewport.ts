@@ -3,10 +3,8 @@
 
 import type Konva from "konva";
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
-import type { Viewport } from "../app/types";
-import { ANIMATION_MS } from "./constants";
-import { useLatest } from "./useLatest";
-import { animationFrame, zoomAboutPoint } from "./viewportMath";
+import { ANIMATION_MS, animationFrame, zoomAboutPoint, type Viewport } from "./model";
+import { useLatest } from "../ui";
 
 export function useCanvasViewport(
   input: Viewport,

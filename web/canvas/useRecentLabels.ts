@@ -1,7 +1,7 @@
 // The recently used relationship labels, kept in web storage across runs.
 
 import { useCallback, useRef, useState } from "react";
-import { RECENT_LABELS_LIMIT, readRecentLabels, withRecentLabel, writeRecentLabels } from "./relationshipLabels";
+import { readRecentLabels, RECENT_LABELS_LIMIT, withRecentLabel, writeRecentLabels } from "./model";
 
 function pageStorage(): Storage | null {
   try {

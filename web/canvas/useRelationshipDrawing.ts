@@ -3,9 +3,8 @@
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import type { FileNode, Id } from "../app/types";
-import { nodeAt, nodeEdgePoint } from "./geometry";
-import { useLatest } from "./useLatest";
-import type { Point } from "./viewportMath";
+import { nodeAt, nodeEdgePoint, type Point } from "./model";
+import { useLatest } from "../ui";
 
 export interface TemporaryArrowState {
   start: Point;

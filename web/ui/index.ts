@@ -1,4 +1,5 @@
 export { cn } from "./cn";
+export { useLatest } from "./useLatest";
 export { Spinner, type SpinnerProps } from "./Spinner";
 export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
 export { Input, Textarea } from "./Input";

@@ -2,8 +2,8 @@
 // only when another project becomes current (or the first one arrives), never because the
 // current project's record was replaced, as every viewport save's answer does.
 
-import { DEFAULT_VIEWPORT } from "../../canvas/constants";
-import type { Id, Project, Viewport } from "../types";
+import { DEFAULT_VIEWPORT, type Viewport } from "../../canvas/model";
+import type { Id, Project } from "../types";
 
 /** What the last hydration was for: a project id, none, or nothing yet. */
 export type HydratedKey = Id | null | undefined;

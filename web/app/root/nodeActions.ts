@@ -12,7 +12,7 @@ import { useRelationshipStore } from "../stores/relationshipStore";
 import type { FileNode, Id } from "../types";
 import { ALERTS, fileActionFailedText, showAlert } from "./alerts";
 import { planDrop } from "./dropFiles";
-import { lastKnownFolder } from "./selection";
+import { lastKnownFolder } from "./lastKnownFolder";
 
 /** Adds the dropped paths as cards from the map point on; tells when dot files were refused. */
 export async function addDroppedFiles(

@@ -2,7 +2,8 @@
 // renaming and deleting projects.
 
 import { useProjectStore } from "../stores/projectStore";
-import type { Id, Project, ProjectPayload, Viewport } from "../types";
+import type { Viewport } from "../../canvas/model";
+import type { Id, Project, ProjectPayload } from "../types";
 import { viewportOf } from "./hydration";
 
 export const SWITCHING_MS = 150;

@@ -6,9 +6,8 @@ import { useHistoryStore } from "../stores/historyStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { isCurrentProject } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
+import { isDuplicateRelationship, nodeCenter, relationshipAnchorOffsets } from "../../canvas/model";
 import type { Id, RelationshipArgs } from "../types";
-import { nodeCenter, relationshipAnchorOffsets } from "../../canvas/geometry";
-import { isDuplicateRelationship } from "./relationshipCreation";
 
 export async function createRelationshipOnMap(
   projectId: Id | null,

@@ -3,12 +3,12 @@
 // guards and the native file-drop subscriptions.
 
 import { useEffect } from "react";
+import { useLatest } from "../../ui";
 import { listen, type Unlisten } from "../bridge";
 import { applyPlatformFont } from "../preferences/theme";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import type { Id } from "../types";
-import { useLatest } from "../../canvas/useLatest";
 
 export interface NativeFileDrop {
   paths?: string[];

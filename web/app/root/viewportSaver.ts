@@ -1,7 +1,8 @@
 // One pending viewport save, re-armed by every change: only the last value of a burst of
 // changes is stored, 1000 ms after the last one, for the project it was made in.
 
-import type { Id, Viewport } from "../types";
+import type { Viewport } from "../../canvas/model";
+import type { Id } from "../types";
 
 export const VIEWPORT_SAVE_DELAY = 1000;
 

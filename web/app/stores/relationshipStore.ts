@@ -2,7 +2,8 @@
 
 import { create } from "zustand";
 import { invokeCommand } from "../bridge";
-import type { Id, Relationship, RelationshipArgs, RelationshipChanges } from "../types";
+import type { RelationshipChanges } from "../../canvas/model";
+import type { Id, Relationship, RelationshipArgs } from "../types";
 import { isCurrentProject } from "./projectStore";
 
 export interface RelationshipState {
