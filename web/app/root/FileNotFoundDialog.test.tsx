@@ -1,7 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FileNode } from "../types";
-import { DotFileNotice } from "./DotFileNotice";
 import { FileNotFoundDialog } from "./FileNotFoundDialog";
 
 afterEach(cleanup);
@@ -27,16 +26,5 @@ describe("file not found dialog", () => {
     expect(container.innerHTML).toBe("");
     render(<FileNotFoundDialog isOpen node={node} onClose={vi.fn()} />);
     expect(screen.queryByText("Open Last Known Folder")).toBeNull();
-  });
-});
-
-describe("dot file notice", () => {
-  it("explains the skipped files and closes with Got it", () => {
-    const onOpenChange = vi.fn();
-    render(<DotFileNotice open onOpenChange={onOpenChange} />);
-    expect(screen.getByRole("dialog", { name: "Dot files are not supported" })).toBeTruthy();
-    expect(screen.getByText("Hidden files (such as .DS_Store) are skipped. Please drop visible files and folders.")).toBeTruthy();
-    fireEvent.click(screen.getByText("Got it"));
-    expect(onOpenChange).toHaveBeenCalledWith(false);
   });
 });
