@@ -1,6 +1,6 @@
-// The page's root: it owns the view state no store holds (viewport, selection, dialogs,
-// drag aids), connects the stores with the map and turns gestures into store actions,
-// commands and undo entries.
+// The page's root, a wiring file: it owns the view state no store holds (viewport,
+// selection, dialogs, drag aids), hands the map what it draws and turns the map's callbacks
+// into root actions. It never grows rules of its own: those live in ./root and canvas/model.
 
 import { useCallback, useMemo, useRef, useState } from "react";
 import { CanvasView, type CanvasViewHandle } from "../canvas";

@@ -1,5 +1,6 @@
 // Records that the native commands take and answer, with their JSON (camelCase) keys.
 // Ids are row ids; times are milliseconds since the Unix epoch; positions are map units.
+// Types only: nothing here holds state or talks to the native side.
 
 export type Id = number;
 

@@ -1,4 +1,5 @@
-// The four connection anchors of a hovered card; dragging one starts a relationship.
+// The four connection anchors of a hovered card; dragging one starts a relationship. An
+// anchor only carries the gesture: it never moves off its card for good.
 
 import type Konva from "konva";
 import { memo } from "react";

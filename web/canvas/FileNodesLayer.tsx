@@ -1,7 +1,8 @@
 // Draws the open project's cards and turns pointer work on them into callbacks. Cards far
 // outside the view are left out (bounds null draws every card, as captures need): the
 // layer filters once per change of the list or the bounds and makes elements only for the
-// cards it keeps, so a frame costs what is visible.
+// cards it keeps, so a frame costs what is visible. It never leaves out the hovered card or
+// the one a relationship is drawn from.
 
 import type Konva from "konva";
 import { memo, useMemo, useState } from "react";

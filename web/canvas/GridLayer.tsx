@@ -1,4 +1,5 @@
-// The "grid" layer: the gradient background and, when shown, the grid lines.
+// The "grid" layer: the gradient background and, when shown, the grid lines. It never
+// listens to the pointer; a press on it belongs to the stage.
 
 import type Konva from "konva";
 import { memo, useCallback, useMemo } from "react";

@@ -1,4 +1,5 @@
-// One card on the map. Memoised: it redraws only when its own node or state changes.
+// One card on the map. Memoised: it redraws only when its own node or state changes. It
+// reports gestures through its handlers and never changes the file node itself.
 
 import type Konva from "konva";
 import { memo } from "react";

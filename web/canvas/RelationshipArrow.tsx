@@ -1,4 +1,5 @@
-// One relationship drawn as a curve through its two card edges and its control point.
+// One relationship drawn as a curve through its two card edges and its control point. It
+// reports clicks through its handlers and never changes its relationship itself.
 
 import type Konva from "konva";
 import { memo, useLayoutEffect, useMemo, useRef } from "react";

@@ -1,6 +1,6 @@
 // The control handle of the selected relationship: dragging it bends the curve. It appears
 // under the pointer after the first click of a double click on the arrow's middle, so it
-// passes a double click on to the arrow rather than swallowing it.
+// passes a double click on to the arrow and never swallows it.
 
 import { memo } from "react";
 import { Circle } from "react-konva";

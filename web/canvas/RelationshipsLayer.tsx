@@ -1,7 +1,8 @@
 // The relationships of the open project, in list order; arrows far outside the view are
 // left out (bounds null draws them all). Each arrow's path and box are kept until its
 // relationship or one of its cards changes, and the layer makes elements only for the
-// arrows near the view, so a pan frame costs what is visible.
+// arrows near the view, so a pan frame costs what is visible. An arrow whose card is not in
+// the list is never drawn.
 
 import type Konva from "konva";
 import { memo, useMemo, useRef } from "react";

@@ -1,4 +1,5 @@
-// The text field over a card while it is renamed. It renames at most once.
+// The text field over a card while it is renamed. It renames at most once, never for a
+// blank name, and keeps its keys from the map.
 
 import { useEffect, useRef } from "react";
 import { Input } from "../ui";

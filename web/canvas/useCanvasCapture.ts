@@ -1,5 +1,6 @@
 // Renders the whole map to a picture: every card (no culling), with the capture's own
-// choice of grid, icons, labels, shields and scores.
+// choice of grid, icons, labels, shields and scores. The view the user sees is put back
+// afterwards, even when the capture fails.
 
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";

@@ -1,5 +1,6 @@
 // Files dropped through the page's own drag and drop (where no native drop handling takes
-// them first): the overlay while a drag is over the map, and the drop at its map point.
+// them first): the overlay while a drag is over the map, and the drop at its map point. It
+// never adds a node itself; the root's handler does.
 
 import { useEffect, useState, type DragEvent as ReactDragEvent } from "react";
 import { useLatest } from "../ui";

@@ -1,5 +1,5 @@
 // The canvas's own keys: Space to pan, Mod+= / Mod+- to zoom about the pointer, Mod+G for
-// the grid. Keys aimed at a field, a button or an open dialog are left to them.
+// the grid. Keys aimed at a field, a button or an open dialog are never taken from them.
 
 import { useEffect, useState } from "react";
 import { isKeyForCanvas, KEY_STEP } from "./model";

@@ -1,5 +1,6 @@
 // The canvas's own copy of the viewport: it follows the root's viewport, changes at once
-// for the canvas's zooms, pans and animation frames, and reports what the user changed.
+// for the canvas's zooms, pans and animation frames, and reports what the user changed. It
+// never reports a pan frame by frame; only the pan's end.
 
 import type Konva from "konva";
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";

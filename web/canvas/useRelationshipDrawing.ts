@@ -1,4 +1,5 @@
 // Drawing a new relationship: from a card's anchor to the card the pointer is released on.
+// It never creates a relationship from a card to itself.
 
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";

@@ -1,3 +1,7 @@
+// The component kit as the page uses it: controls, dialogs, menus, tooltips, the class
+// joiner and the latest-value hook. It knows nothing of the map or the stores and never
+// imports from them.
+
 export { cn } from "./cn";
 export { useLatest } from "./useLatest";
 export { Spinner, type SpinnerProps } from "./Spinner";

@@ -1,7 +1,7 @@
 // What the root does with the map's node gestures: adding dropped files, removing, moving,
 // renaming, opening and revealing nodes. Each command's answer is applied only while its
-// project is still the current one; an answer for a project left meanwhile pushes no undo
-// entry into the new project's history.
+// project is still the current one; an answer for a project left meanwhile never pushes an
+// undo entry into the new project's history.
 
 import { AddNodesCommand, DeleteNodesCommand, MoveNodesCommand, RenameNodeCommand } from "../history/entries";
 import { opener } from "../plugins";

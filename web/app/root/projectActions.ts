@@ -1,5 +1,6 @@
 // The root's side of the project sidebar and project dialogs: switching, creating,
-// renaming and deleting projects.
+// renaming and deleting projects. A dialog is closed whatever the answer; a failure is
+// never swallowed, it reaches the caller.
 
 import { useProjectStore } from "../stores/projectStore";
 import type { Viewport } from "../../canvas/model";

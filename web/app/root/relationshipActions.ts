@@ -1,5 +1,6 @@
 // Creating a relationship drawn on the map, with its duplicate rule and undo entry, and
-// deleting one from its menu.
+// deleting one from its menu. A duplicate never reaches the native side, and a deletion
+// from the menu never leaves an undo entry that names the relationship.
 
 import { CreateRelationshipCommand } from "../history/entries";
 import { useHistoryStore } from "../stores/historyStore";

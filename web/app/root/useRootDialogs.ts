@@ -1,4 +1,5 @@
-// The open state of the root's dialogs and of the panels' folds (memory only).
+// The open state of the root's dialogs and of the panels' folds, in memory only: it never
+// stores them.
 
 import { useState } from "react";
 import type { FileNode, Id } from "../types";

@@ -1,6 +1,7 @@
 // The root's start-up routine, run after the first render and again whenever the current
 // project changes: preferences, the platform font, the project list, the window's drop
-// guards and the native file-drop subscriptions.
+// guards and the native file-drop subscriptions. It never lets the web view open a dropped
+// file itself, and never leaves a subscription behind.
 
 import { useEffect } from "react";
 import { useLatest } from "../../ui";

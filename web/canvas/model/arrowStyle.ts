@@ -1,4 +1,4 @@
-// How an arrow looks: width, head size, colour and dimming.
+// How an arrow looks: width, head size, colour and dimming. Plain values; it never draws.
 
 export interface ArrowState {
   selected: boolean;

@@ -1,4 +1,5 @@
-// The map region an image capture covers: every card and always the map origin.
+// The map region an image capture covers: every card and always the map origin. It
+// measures only and never draws.
 
 import type { FileNode } from "../../app/types";
 import { NODE_HEIGHT, NODE_WIDTH } from "./constants";

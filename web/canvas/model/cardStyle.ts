@@ -1,4 +1,5 @@
 // How a card looks in its current state: each emphasis takes the first state that holds.
+// Plain values; it never draws.
 
 import { criticalScoreColor } from "./criticalColor";
 

@@ -1,4 +1,5 @@
-// The texts a card shows: its label, the shortened name, the type and the icon.
+// The texts a card shows: its label, the shortened name, the type and the icon. A cut
+// never splits a character.
 
 import type { FileNode } from "../../app/types";
 

@@ -1,4 +1,4 @@
-// Fixed sizes and steps of the map.
+// Fixed sizes and steps of the map. Values only; nothing here changes at run time.
 
 import type { Viewport } from "./mapRecords";
 

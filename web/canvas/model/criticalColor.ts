@@ -1,4 +1,5 @@
-// The colour ramp of critical-path scores: slate at 0, yellow at 50, red at 100.
+// The colour ramp of critical-path scores: slate at 0, yellow at 50, red at 100. A score
+// outside 0..100 is clamped, never extrapolated.
 
 export interface RgbColour {
   r: number;

@@ -1,4 +1,5 @@
-// Which cards and arrows are near enough to the visible area to be drawn.
+// Which cards and arrows are near enough to the visible area to be drawn. It may keep too
+// much, never too little: a shape that can reach the area is always kept.
 
 import { CULL_MARGIN, NODE_HEIGHT, NODE_WIDTH } from "./constants";
 import type { ArrowPath } from "./geometry";

@@ -1,4 +1,5 @@
-// Where arrows meet cards: centres, control points and the points where a ray leaves a card.
+// Where arrows meet cards: centres, control points and the points where a ray leaves a
+// card. Plain maths on map units; it never draws.
 
 import type { FileNode, Relationship } from "../../app/types";
 import { NODE_HEIGHT, NODE_WIDTH } from "./constants";

@@ -1,6 +1,7 @@
 // Sends a relationship's changing geometry while it is dragged: at most one update per
 // animation frame, at most one in flight per relationship, and always the last value once
-// the drag ends, so the database ends up with the geometry the user last saw.
+// the drag ends, so the database ends up with the geometry the user last saw. It never
+// drops the last value, not even after a failed update.
 
 import type { Id } from "../../app/types";
 import type { RelationshipChanges } from "./mapRecords";

@@ -1,4 +1,5 @@
-// The grid lines of the visible area plus a margin, and the theme colours of the background.
+// The grid lines of the visible area plus a margin, and the theme colours of the
+// background. It computes only and never draws.
 
 import { BACKGROUND_MARGIN, GRID_MARGIN } from "./constants";
 import type { Rect } from "./viewportMath";

@@ -1,4 +1,5 @@
-// Whether a key press belongs to the map rather than to a control that has the focus.
+// Whether a key press belongs to the map rather than to a control that has the focus. It
+// never takes a key from a field, a button or an open dialog.
 
 const TEXT_TAGS = new Set(["INPUT", "TEXTAREA", "SELECT"]);
 const CONTROL_SELECTOR = 'button, [role="button"], [role="menuitem"], a[href]';

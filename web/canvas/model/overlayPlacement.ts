@@ -1,4 +1,5 @@
-// Where the label picker opens inside the canvas element so that it stays on screen.
+// Where the label picker opens inside the canvas element so that it stays on screen. It is
+// given the element's size and never measures anything itself.
 
 import type { Point, Size } from "./viewportMath";
 

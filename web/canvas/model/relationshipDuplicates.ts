@@ -1,4 +1,5 @@
-// The duplicate rule of relationships drawn on the map.
+// The duplicate rule of relationships drawn on the map. It decides only; it never creates
+// or removes a relationship.
 
 import type { Id, Relationship } from "../../app/types";
 

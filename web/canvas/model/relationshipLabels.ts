@@ -1,4 +1,5 @@
 // The labels offered for a relationship: the built-in ones, then the recently used ones.
+// A failing storage never throws: the recent list is then empty or not kept.
 
 export const DEFAULT_RELATIONSHIP_LABELS: readonly string[] = [
   "Response to",

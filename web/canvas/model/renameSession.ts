@@ -1,5 +1,5 @@
 // The rename field confirms at most once: Enter renames and closes, and the blur that
-// follows the close must not rename a second time.
+// follows the close must never rename a second time.
 
 export interface RenameSession {
   /** The trimmed name to rename to, once; null for an empty text or after the session ended. */

@@ -1,4 +1,4 @@
-// Snapping a dragged card's corner to the grid.
+// Snapping a dragged card's corner to the grid. It never snaps while the grid is hidden.
 
 import { GRID_SIZE } from "./constants";
 import type { Point } from "./viewportMath";

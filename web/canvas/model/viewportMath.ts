@@ -1,5 +1,5 @@
 // Conversions between stage pixels and map units, and the viewport changes of the map:
-// a map point m lies on the stage at pan + zoom × m.
+// a map point m lies on the stage at pan + zoom × m. A zoom never leaves 0.1..3.
 
 import type { FileNode, PanState } from "../../app/types";
 import type { Viewport } from "./mapRecords";
