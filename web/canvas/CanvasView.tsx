@@ -11,7 +11,7 @@ import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
 import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER } from "./cardDragLayer";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasViewProps";
-import { canvasColours, createGeometryThrottle, cullBounds, fitViewport, followNodes, labelPickerPosition, panToNodeViewport, pickerLabels, pointerDistance, sameBounds, snapBounds, splitArrows, visibleArea, WHEEL_STEP, wheelFactor, type Bounds, type GeometryThrottle, type IndexedNodes, type Point, type RelationshipChanges } from "./model";
+import { canvasColours, createGeometryThrottle, cullBounds, fitViewport, followNodes, labelPickerPosition, mapToStage, panToNodeViewport, pickerLabels, pointerDistance, sameBounds, snapBounds, splitArrows, visibleArea, WHEEL_STEP, wheelFactor, type Bounds, type GeometryThrottle, type IndexedNodes, type Point, type RelationshipChanges } from "./model";
 import { FileNodesLayer } from "./FileNodesLayer";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
@@ -355,6 +355,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   }, [area, capture]);
   const showGrid = capture ? capture.showGrid : view.gridVisible;
   const renameNode = rename ? nodesById.get(rename.id) : undefined;
+  const renameCorner = renameNode ? mapToStage({ x: renameNode.posX, y: renameNode.posY }, view.pan, view.zoom) : null;
   const temporaryEnd = drawing.shownEnd(nodesById);
   const listening = !spaceHeld;
 
@@ -488,11 +489,11 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
         onZoomFit={props.onZoomFit}
       />
 
-      {rename && renameNode ? (
+      {rename && renameNode && renameCorner ? (
         <RenameField
           key={rename.id}
-          x={renameNode.posX * view.zoom + view.pan.x + 10}
-          y={renameNode.posY * view.zoom + view.pan.y + 30}
+          x={renameCorner.x + 10}
+          y={renameCorner.y + 30}
           initialValue={rename.value}
           onRename={(name) => latest.current.onRenameNode?.(renameNode, name)}
           onClose={() => setRename(null)}

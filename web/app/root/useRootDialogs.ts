@@ -10,7 +10,6 @@ export function useRootDialogs() {
   const [removalOpen, setRemovalOpen] = useState(false);
   const [dotFileNoticeOpen, setDotFileNoticeOpen] = useState(false);
   const [preferencesOpen, setPreferencesOpen] = useState(false);
-  const [createProjectOpen, setCreateProjectOpen] = useState(false);
   const [exportBusy, setExportBusy] = useState(false);
   const [importBusy, setImportBusy] = useState(false);
   const [sidebarCollapsed, setSidebarCollapsed] = useState(false);
@@ -26,8 +25,6 @@ export function useRootDialogs() {
     setDotFileNoticeOpen,
     preferencesOpen,
     setPreferencesOpen,
-    createProjectOpen,
-    setCreateProjectOpen,
     exportBusy,
     setExportBusy,
     importBusy,
@@ -38,5 +35,3 @@ export function useRootDialogs() {
     setInspectorCollapsed,
   };
 }
-
-export type RootDialogs = ReturnType<typeof useRootDialogs>;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { cullBounds, isArrowVisible, isCardVisible, sameBounds, snapBounds, visibleCards } from "./culling";
+import { arrowBox, boxVisible, cullBounds, isCardVisible, sameBounds, snapBounds, visibleCards } from "./culling";
 
 const card = (id: number, posX: number, posY: number, rotation = 0) => ({ id, posX, posY, rotation });
 
@@ -19,11 +19,11 @@ describe("culling", () => {
 
   it("keeps an arrow whose bulge may reach the area even when its three points lie outside", () => {
     const far = { start: { x: -2000, y: 100 }, control: { x: -1500, y: 100 }, end: { x: -1000, y: 100 } };
-    expect(isArrowVisible(far, bounds)).toBe(false);
+    expect(boxVisible(arrowBox(far), bounds)).toBe(false);
     const across = { start: { x: -2000, y: 100 }, control: { x: 500, y: -2000 }, end: { x: 3000, y: 100 } };
-    expect(isArrowVisible(across, bounds)).toBe(true);
+    expect(boxVisible(arrowBox(across), bounds)).toBe(true);
     const bulging = { start: { x: -900, y: 0 }, control: { x: -700, y: 0 }, end: { x: -500, y: 900 } };
-    expect(isArrowVisible(bulging, bounds)).toBe(true);
+    expect(boxVisible(arrowBox(bulging), bounds)).toBe(true);
   });
 });
 

@@ -79,10 +79,6 @@ export function boxVisible(box: Bounds, bounds: Bounds): boolean {
   return overlaps(bounds, box.left, box.top, box.right, box.bottom);
 }
 
-export function isArrowVisible(path: ArrowPath, bounds: Bounds): boolean {
-  return boxVisible(arrowBox(path), bounds);
-}
-
 /** A 2-D affine transform as canvases hold it: (x, y) goes to (a x + c y + e, b x + d y + f). */
 export interface Affine {
   a: number;

@@ -8,8 +8,6 @@ export {
   DEFAULT_VIEWPORT,
   GRID_SIZE,
   KEY_STEP,
-  MAX_ZOOM,
-  MIN_ZOOM,
   NODE_HEIGHT,
   NODE_WIDTH,
   WHEEL_STEP,
@@ -18,6 +16,7 @@ export type { NodePosition, RelationshipChanges, Viewport } from "./mapRecords";
 export {
   animationFrame,
   fitViewport,
+  mapToStage,
   panToNodeViewport,
   pointerDistance,
   stageToMap,
@@ -27,7 +26,6 @@ export {
   zoomAboutPoint,
   type Point,
   type Rect,
-  type Size,
 } from "./viewportMath";
 export {
   nodeAt,

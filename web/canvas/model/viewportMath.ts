@@ -136,10 +136,6 @@ export function animationFrame(from: Viewport, to: Viewport, elapsed: number, du
   };
 }
 
-export function sameViewport(a: Viewport, b: Viewport): boolean {
-  return a.zoom === b.zoom && a.pan.x === b.pan.x && a.pan.y === b.pan.y && a.gridVisible === b.gridVisible;
-}
-
 export function pointerDistance(a: Point, b: Point): number {
   return Math.hypot(a.x - b.x, a.y - b.y);
 }
