@@ -6,12 +6,40 @@ import type Konva from "konva";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
 import { Layer, Stage, Text } from "react-konva";
 import type { FileNode, Id, Relationship } from "../app/types";
-import { CanvasContextMenu, type CanvasMenu, type NodeMenuActions, type RelationshipMenuActions } from "./CanvasContextMenu";
+import { useLatest } from "../ui";
+import {
+  CanvasContextMenu,
+  type CanvasMenu,
+  type NodeMenuActions,
+  type RelationshipMenuActions,
+} from "./CanvasContextMenu";
 import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
 import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER } from "./cardDragLayer";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasViewProps";
-import { canvasColours, createGeometryThrottle, cullBounds, fitViewport, followNodes, labelPickerPosition, mapToStage, panToNodeViewport, pickerLabels, pointerDistance, sameBounds, snapBounds, splitArrows, visibleArea, WHEEL_STEP, wheelFactor, type Bounds, type GeometryThrottle, type IndexedNodes, type Point, type RelationshipChanges } from "./model";
+import {
+  canvasColours,
+  createGeometryThrottle,
+  cullBounds,
+  fitViewport,
+  followNodes,
+  labelPickerPosition,
+  mapToStage,
+  panToNodeViewport,
+  pickerLabels,
+  pointerDistance,
+  sameBounds,
+  snapBounds,
+  splitArrows,
+  visibleArea,
+  WHEEL_STEP,
+  wheelFactor,
+  type Bounds,
+  type GeometryThrottle,
+  type IndexedNodes,
+  type Point,
+  type RelationshipChanges,
+} from "./model";
 import { FileNodesLayer } from "./FileNodesLayer";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
@@ -24,7 +52,6 @@ import { useCanvasFileDrop } from "./useCanvasFileDrop";
 import { useCanvasKeys } from "./useCanvasKeys";
 import { useCanvasViewport } from "./useCanvasViewport";
 import { useElementSize } from "./useElementSize";
-import { useLatest } from "../ui";
 import { useRecentLabels } from "./useRecentLabels";
 import { useRelationshipDrawing } from "./useRelationshipDrawing";
 

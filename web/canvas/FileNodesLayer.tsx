@@ -7,10 +7,10 @@
 import type Konva from "konva";
 import { memo, useMemo, useState } from "react";
 import type { FileNode, Id } from "../app/types";
+import { useLatest } from "../ui";
 import type { AnchorName } from "./CardAnchors";
 import { GRID_SIZE, snapPosition, visibleCards, type Bounds, type Point } from "./model";
 import { NodeCard, type CardHandlers } from "./NodeCard";
-import { useLatest } from "../ui";
 
 type KonvaPointerEvent = Konva.KonvaEventObject<MouseEvent | TouchEvent | DragEvent>;
 

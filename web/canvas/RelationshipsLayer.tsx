@@ -7,9 +7,9 @@
 import type Konva from "konva";
 import { memo, useMemo, useRef } from "react";
 import type { FileNode, Id, Relationship } from "../app/types";
+import { useLatest } from "../ui";
 import { arrowBox, arrowStyle, boxVisible, relationshipPath, type ArrowPath, type Bounds } from "./model";
 import { RelationshipArrow, type ArrowHandlers } from "./RelationshipArrow";
-import { useLatest } from "../ui";
 
 export interface RelationshipsLayerProps {
   relationships: Relationship[];

@@ -6,9 +6,9 @@ import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
 import type { FileNode } from "../app/types";
+import { useLatest } from "../ui";
 import { captureLayout, svgWrapping } from "./model";
 import type { CaptureOverrides, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
-import { useLatest } from "../ui";
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 

@@ -2,8 +2,8 @@
 // the grid. Keys aimed at a field, a button or an open dialog are never taken from them.
 
 import { useEffect, useState } from "react";
-import { isKeyForCanvas, KEY_STEP } from "./model";
 import { useLatest } from "../ui";
+import { isKeyForCanvas, KEY_STEP } from "./model";
 
 interface CanvasKeyActions {
   zoomBy(factor: number): void;

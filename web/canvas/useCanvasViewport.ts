@@ -4,8 +4,8 @@
 
 import type Konva from "konva";
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
-import { ANIMATION_MS, animationFrame, zoomAboutPoint, type Viewport } from "./model";
 import { useLatest } from "../ui";
+import { ANIMATION_MS, animationFrame, zoomAboutPoint, type Viewport } from "./model";
 
 export function useCanvasViewport(
   input: Viewport,

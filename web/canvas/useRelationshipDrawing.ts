@@ -4,8 +4,8 @@
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import type { FileNode, Id } from "../app/types";
-import { nodeAt, nodeEdgePoint, type Point } from "./model";
 import { useLatest } from "../ui";
+import { nodeAt, nodeEdgePoint, type Point } from "./model";
 
 export interface TemporaryArrowState {
   start: Point;
