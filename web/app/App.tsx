@@ -1,15 +1,12 @@
-// The page's root: it owns the view state no store holds (viewport, selection, dialogs,
-// drag aids), connects the stores with the map and turns gestures into store actions,
-// commands and undo entries.
+// The page's root, a wiring file: it owns the view state no store holds (viewport,
+// selection, dialogs, drag aids), hands the map what it draws and turns the map's callbacks
+// into root actions. It never grows rules of its own: those live in ./root and canvas/model.
 
 import { useCallback, useMemo, useRef, useState } from "react";
-import { CanvasView } from "../canvas/CanvasView";
-import type { CanvasViewHandle } from "../canvas/canvasTypes";
-import { DEFAULT_VIEWPORT } from "../canvas/constants";
-import { useLatest } from "../canvas/useLatest";
-import { stepZoom } from "../canvas/viewportMath";
-import { StatusBar } from "../panels/StatusBar";
-import { ConfirmDialog } from "../ui";
+import { CanvasView, type CanvasViewHandle } from "../canvas";
+import { DEFAULT_VIEWPORT, nextSelection, stepZoom, type RelationshipChanges, type Viewport } from "../canvas/model";
+import { StatusBar } from "../panels";
+import { ConfirmDialog, useLatest } from "../ui";
 import { BusyOverlay } from "./root/BusyOverlay";
 import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
@@ -27,7 +24,6 @@ import {
   type DragStart,
 } from "./root/nodeActions";
 import { createRelationshipOnMap, deleteRelationshipFromMenu } from "./root/relationshipActions";
-import { nextSelection } from "./root/selection";
 import { useRootDialogs } from "./root/useRootDialogs";
 import { useStartup, type NativeFileDrop } from "./root/useStartup";
 import { useViewportSave } from "./root/useViewportSave";
@@ -36,7 +32,7 @@ import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
 import { useRelationshipStore } from "./stores/relationshipStore";
-import type { FileNode, Id, RelationshipChanges, Viewport } from "./types";
+import type { FileNode, Id } from "./types";
 
 const NO_SELECTION: ReadonlySet<Id> = new Set();
 
@@ -55,6 +51,7 @@ export function App() {
   const lastAction = useHistoryStore((state) => state.lastAction);
   const arrowThickness = usePreferencesStore((state) => state.arrowThickness);
   const arrowLabelFontSize = usePreferencesStore((state) => state.arrowLabelFontSize);
+  const theme = usePreferencesStore((state) => state.effectiveTheme);
 
   const project = useMemo(() => projects.find((candidate) => candidate.id === projectId) ?? null, [projects, projectId]);
 
@@ -218,6 +215,7 @@ export function App() {
               privilegeMatches={null}
               canUndo={canUndo}
               canRedo={canRedo}
+              theme={theme}
               arrowThickness={arrowThickness}
               arrowLabelFontSize={arrowLabelFontSize}
               onViewportChange={onViewportChange}

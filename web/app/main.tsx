@@ -1,3 +1,6 @@
+// The page's entry: installs the drag guard, exposes the stores to the end-to-end driver
+// only, and renders the root. It never exposes anything outside a driven session.
+
 import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";

@@ -1,4 +1,5 @@
 // Platform as the web view's user agent tells it; chooses key glyphs, modifier and font.
+// It reads the user agent only and never changes the page.
 
 export type Platform = "mac" | "windows" | "other";
 

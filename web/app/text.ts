@@ -1,3 +1,6 @@
+// Small text-list helpers shared by the preferences. Plain functions: they never change
+// the list they are given.
+
 /** Drops later repeats compared in lower case; the first spelling and the order stay. */
 export function dedupeCaseInsensitive(items: readonly string[]): string[] {
   const seen = new Set<string>();

@@ -1,5 +1,6 @@
-// The page's own records around the command contract's: the view of the map and the
-// inputs the stores take. The contract's records are re-exported for the page's modules.
+// The inputs the stores take, beside the command contract's records, which are
+// re-exported here for the page's modules. Types only: nothing here holds state or talks
+// to the native side.
 
 export type {
   ClearTreeResponse,
@@ -16,14 +17,7 @@ export type {
   TreeResponse,
   ViewportPayload,
 } from "@contract";
-import type { Id, PanState, Relationship } from "@contract";
-
-/** The page's view of the map: zoom, where the map origin lies on the stage, grid shown. */
-export interface Viewport {
-  zoom: number;
-  pan: PanState;
-  gridVisible: boolean;
-}
+import type { Id } from "@contract";
 
 /** One node the page asks to add: the only keys "add_nodes" receives from the page. */
 export interface AddNodeInput {
@@ -31,12 +25,6 @@ export interface AddNodeInput {
   posX: number;
   posY: number;
   displayName?: string;
-}
-
-/** Top-left corner of a card in map units. */
-export interface NodePosition {
-  x: number;
-  y: number;
 }
 
 /** Arguments of a relationship creation as the store takes them. */
@@ -53,7 +41,3 @@ export interface RelationshipArgs {
   end_dx?: number | null;
   end_dy?: number | null;
 }
-
-export type RelationshipChanges = Partial<
-  Pick<Relationship, "type" | "bidirectional" | "controlX" | "controlY" | "startDx" | "startDy" | "endDx" | "endDy">
->;

@@ -1,5 +1,6 @@
 // Applying the answers of the generated-view commands to the stores. An answer for a
-// project that is no longer open is dropped: its rows are not on the page any more.
+// project that is no longer open is dropped, never applied: its rows are not on the page
+// any more.
 
 import { isCurrentProject } from "./stores/projectStore";
 import { useNodeStore } from "./stores/nodeStore";

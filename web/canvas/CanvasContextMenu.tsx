@@ -1,6 +1,7 @@
 // The menus of a card and of a relationship, opened at the pointer inside the canvas.
+// Each entry calls the action it is given; the menu never acts on a node itself.
 
-import type { FileNode, Id, Relationship } from "../app/types";
+import type { FileNode, Id, Relationship } from "@contract";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from "../ui";
 
 export type CanvasMenu =

@@ -1,4 +1,5 @@
-// The overlays laid over the stage: the loading state and the drop target.
+// The overlays laid over the stage: the loading state and the drop target. They only
+// show; they never take a drop.
 
 import { Spinner } from "../ui";
 

@@ -1,27 +1,48 @@
 // The zoomable, pannable map. It holds no project data: the root hands it the project,
-// the viewport, the nodes and relationships and the selection, and receives every user
-// action through callbacks.
+// the viewport, the nodes and relationships, the selection and the preferences it draws
+// with, and receives every user action through callbacks. It never reaches into a store.
 
 import type Konva from "konva";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
 import { Layer, Stage, Text } from "react-konva";
-import { usePreferencesStore } from "../app/stores/preferencesStore";
-import type { FileNode, Id, Relationship, RelationshipChanges } from "../app/types";
-import { CanvasContextMenu, type CanvasMenu, type NodeMenuActions, type RelationshipMenuActions } from "./CanvasContextMenu";
+import type { FileNode, Id, Relationship } from "@contract";
+import { useLatest } from "../ui";
+import {
+  CanvasContextMenu,
+  type CanvasMenu,
+  type NodeMenuActions,
+  type RelationshipMenuActions,
+} from "./CanvasContextMenu";
 import { DropOverlay, LoadingOverlay } from "./CanvasOverlays";
 import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
-import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER, splitArrows } from "./cardDragLayer";
-import type { CanvasViewHandle, CanvasViewProps } from "./canvasTypes";
-import { WHEEL_STEP } from "./constants";
-import { cullBounds, sameBounds, snapBounds, type Bounds } from "./culling";
+import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER } from "./cardDragLayer";
+import type { CanvasViewHandle, CanvasViewProps } from "./canvasViewProps";
+import {
+  canvasColours,
+  createGeometryThrottle,
+  cullBounds,
+  fitViewport,
+  followNodes,
+  labelPickerPosition,
+  mapToStage,
+  panToNodeViewport,
+  pickerLabels,
+  pointerDistance,
+  sameBounds,
+  snapBounds,
+  splitArrows,
+  visibleArea,
+  WHEEL_STEP,
+  wheelFactor,
+  type Bounds,
+  type GeometryThrottle,
+  type IndexedNodes,
+  type Point,
+  type RelationshipChanges,
+} from "./model";
 import { FileNodesLayer } from "./FileNodesLayer";
-import { createGeometryThrottle, type GeometryThrottle } from "./geometryThrottle";
-import { canvasColours } from "./grid";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
-import { followNodes, type IndexedNodes } from "./nodeIndex";
-import { labelPickerPosition } from "./overlayPlacement";
-import { pickerLabels } from "./relationshipLabels";
 import { RelationshipHandles } from "./RelationshipHandles";
 import { RelationshipsLayer } from "./RelationshipsLayer";
 import { RenameField } from "./RenameField";
@@ -31,10 +52,8 @@ import { useCanvasFileDrop } from "./useCanvasFileDrop";
 import { useCanvasKeys } from "./useCanvasKeys";
 import { useCanvasViewport } from "./useCanvasViewport";
 import { useElementSize } from "./useElementSize";
-import { useLatest } from "./useLatest";
 import { useRecentLabels } from "./useRecentLabels";
 import { useRelationshipDrawing } from "./useRelationshipDrawing";
-import { fitViewport, panToNodeViewport, pointerDistance, visibleArea, wheelFactor, type Point } from "./viewportMath";
 
 interface RenameState {
   id: Id;
@@ -69,7 +88,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const size = useElementSize(containerRef);
   const stageWidth = Math.max(1, size.width);
   const stageHeight = Math.max(1, size.height);
-  const theme = usePreferencesStore((state) => state.effectiveTheme);
+  const { theme } = props;
   const colours = useMemo(() => canvasColours(theme), [theme]);
 
   const { view, viewRef, zoomBy, animateTo, followPan, endPan } = useCanvasViewport(
@@ -363,6 +382,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   }, [area, capture]);
   const showGrid = capture ? capture.showGrid : view.gridVisible;
   const renameNode = rename ? nodesById.get(rename.id) : undefined;
+  const renameCorner = renameNode ? mapToStage({ x: renameNode.posX, y: renameNode.posY }, view.pan, view.zoom) : null;
   const temporaryEnd = drawing.shownEnd(nodesById);
   const listening = !spaceHeld;
 
@@ -496,11 +516,11 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
         onZoomFit={props.onZoomFit}
       />
 
-      {rename && renameNode ? (
+      {rename && renameNode && renameCorner ? (
         <RenameField
           key={rename.id}
-          x={renameNode.posX * view.zoom + view.pan.x + 10}
-          y={renameNode.posY * view.zoom + view.pan.y + 30}
+          x={renameCorner.x + 10}
+          y={renameCorner.y + 30}
           initialValue={rename.value}
           onRename={(name) => latest.current.onRenameNode?.(renameNode, name)}
           onClose={() => setRename(null)}

@@ -1,9 +1,10 @@
-// The four connection anchors of a hovered card; dragging one starts a relationship.
+// The four connection anchors of a hovered card; dragging one starts a relationship. An
+// anchor only carries the gesture: it never moves off its card for good.
 
 import type Konva from "konva";
 import { memo } from "react";
 import { Group, Line, Rect } from "react-konva";
-import type { FileNode } from "../app/types";
+import type { FileNode } from "@contract";
 
 export type AnchorName = "top" | "right" | "bottom" | "left";
 

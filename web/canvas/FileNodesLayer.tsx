@@ -1,18 +1,16 @@
 // Draws the open project's cards and turns pointer work on them into callbacks. Cards far
 // outside the view are left out (bounds null draws every card, as captures need): the
 // layer filters once per change of the list or the bounds and makes elements only for the
-// cards it keeps, so a frame costs what is visible.
+// cards it keeps, so a frame costs what is visible. It never leaves out the hovered card or
+// the one a relationship is drawn from.
 
 import type Konva from "konva";
 import { memo, useMemo, useState } from "react";
-import type { FileNode, Id } from "../app/types";
+import type { FileNode, Id } from "@contract";
+import { useLatest } from "../ui";
 import type { AnchorName } from "./CardAnchors";
-import { GRID_SIZE } from "./constants";
-import { visibleCards, type Bounds } from "./culling";
+import { GRID_SIZE, snapPosition, visibleCards, type Bounds, type Point } from "./model";
 import { NodeCard, type CardHandlers } from "./NodeCard";
-import { snapPosition } from "./snapping";
-import { useLatest } from "./useLatest";
-import type { Point } from "./viewportMath";
 
 type KonvaPointerEvent = Konva.KonvaEventObject<MouseEvent | TouchEvent | DragEvent>;
 

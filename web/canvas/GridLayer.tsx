@@ -1,11 +1,10 @@
-// The "grid" layer: the gradient background and, when shown, the grid lines.
+// The "grid" layer: the gradient background and, when shown, the grid lines. It never
+// listens to the pointer; a press on it belongs to the stage.
 
 import type Konva from "konva";
 import { memo, useCallback, useMemo } from "react";
 import { Layer, Rect, Shape } from "react-konva";
-import { GRID_SIZE } from "./constants";
-import { backgroundRect, gridLines, type CanvasColours } from "./grid";
-import type { Rect as Area } from "./viewportMath";
+import { backgroundRect, GRID_SIZE, gridLines, type CanvasColours, type Rect as Area } from "./model";
 
 interface GridLayerProps {
   area: Area;

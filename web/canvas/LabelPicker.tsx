@@ -1,4 +1,5 @@
-// The label list of a relationship: built-in and recent labels, or a custom text.
+// The label list of a relationship: built-in and recent labels, or a custom text. It
+// never chooses a blank label, and keeps its keys from the map.
 
 import { useEffect, useRef, useState } from "react";
 import { Button, Input } from "../ui";

@@ -1,15 +1,14 @@
-// One card on the map. Memoised: it redraws only when its own node or state changes.
+// One card on the map. Memoised: it redraws only when its own node or state changes. It
+// reports gestures through its handlers and never changes the file node itself.
 
 import type Konva from "konva";
 import { memo } from "react";
 import { Label, Rect, Tag, Text } from "react-konva";
-import type { FileNode } from "../app/types";
+import type { FileNode } from "@contract";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
 import { CardGroup } from "./cardGroup";
-import { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";
+import { cardStyle, fileIcon, NODE_HEIGHT, NODE_WIDTH, nodeLabel, shortLabel, typeText } from "./model";
 import { liftCard, settleCard } from "./cardDragLayer";
-import { cardStyle } from "./cardStyle";
-import { NODE_HEIGHT, NODE_WIDTH } from "./constants";
 
 export interface CardHandlers extends AnchorHandlers {
   onHover(id: number | null): void;

@@ -1,11 +1,11 @@
-// One relationship drawn as a curve through its two card edges and its control point.
+// One relationship drawn as a curve through its two card edges and its control point. It
+// reports clicks through its handlers and never changes its relationship itself.
 
 import type Konva from "konva";
 import { memo, useLayoutEffect, useMemo, useRef } from "react";
 import { Arrow, Group, Label, Tag, Text } from "react-konva";
-import type { Relationship } from "../app/types";
-import type { ArrowStyle } from "./arrowStyle";
-import type { ArrowPath } from "./geometry";
+import type { Relationship } from "@contract";
+import type { ArrowPath, ArrowStyle } from "./model";
 
 export interface ArrowHandlers {
   onSelect(id: number): void;

@@ -1,11 +1,11 @@
 // The control handle of the selected relationship: dragging it bends the curve. It appears
 // under the pointer after the first click of a double click on the arrow's middle, so it
-// passes a double click on to the arrow rather than swallowing it.
+// passes a double click on to the arrow and never swallows it.
 
 import { memo } from "react";
 import { Circle } from "react-konva";
-import type { FileNode, Id, Relationship } from "../app/types";
-import { nodeCenter, relationshipControlPoint } from "./geometry";
+import type { FileNode, Id, Relationship } from "@contract";
+import { nodeCenter, relationshipControlPoint } from "./model";
 
 export interface RelationshipHandlesProps {
   relationships: Relationship[];

@@ -1,16 +1,15 @@
 // The relationships of the open project, in list order; arrows far outside the view are
 // left out (bounds null draws them all). Each arrow's path and box are kept until its
 // relationship or one of its cards changes, and the layer makes elements only for the
-// arrows near the view, so a pan frame costs what is visible.
+// arrows near the view, so a pan frame costs what is visible. An arrow whose card is not in
+// the list is never drawn.
 
 import type Konva from "konva";
 import { memo, useMemo, useRef } from "react";
-import type { FileNode, Id, Relationship } from "../app/types";
-import { arrowStyle } from "./arrowStyle";
-import { arrowBox, boxVisible, type Bounds } from "./culling";
-import { relationshipPath, type ArrowPath } from "./geometry";
+import type { FileNode, Id, Relationship } from "@contract";
+import { useLatest } from "../ui";
+import { arrowBox, arrowStyle, boxVisible, relationshipPath, type ArrowPath, type Bounds } from "./model";
 import { RelationshipArrow, type ArrowHandlers } from "./RelationshipArrow";
-import { useLatest } from "./useLatest";
 
 export interface RelationshipsLayerProps {
   relationships: Relationship[];

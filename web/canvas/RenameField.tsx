@@ -1,8 +1,9 @@
-// The text field over a card while it is renamed. It renames at most once.
+// The text field over a card while it is renamed. It renames at most once, never for a
+// blank name, and keeps its keys from the map.
 
 import { useEffect, useRef } from "react";
 import { Input } from "../ui";
-import { createRenameSession } from "./renameSession";
+import { createRenameSession } from "./model";
 
 export interface RenameFieldProps {
   x: number;

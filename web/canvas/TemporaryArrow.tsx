@@ -1,7 +1,8 @@
-// The dashed arrow shown while a relationship is dragged out of a card's anchor.
+// The dashed arrow shown while a relationship is dragged out of a card's anchor. It never
+// listens to the pointer, so the release lands on the card below.
 
 import { Arrow } from "react-konva";
-import type { Point } from "./viewportMath";
+import type { Point } from "./model";
 
 export interface TemporaryArrowProps {
   start: Point;

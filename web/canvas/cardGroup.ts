@@ -6,8 +6,7 @@
 import Konva from "konva";
 import type { Canvas as KonvaCanvas, HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import type { Group } from "react-konva";
-import { NODE_HEIGHT, NODE_WIDTH } from "./constants";
-import { combine, reachesCanvas, type Bounds } from "./culling";
+import { combine, NODE_HEIGHT, NODE_WIDTH, reachesCanvas, type Bounds } from "./model";
 
 /**
  * Everything a card paints, around its corner in map units: its outline and shadows,

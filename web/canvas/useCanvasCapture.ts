@@ -1,13 +1,14 @@
 // Renders the whole map to a picture: every card (no culling), with the capture's own
-// choice of grid, icons, labels, shields and scores.
+// choice of grid, icons, labels, shields and scores. The view the user sees is put back
+// afterwards, even when the capture fails.
 
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
-import type { FileNode } from "../app/types";
-import { captureLayout, svgWrapping } from "./captureBox";
-import type { CaptureOverrides, ExportCanvasOptions, ExportCanvasResult } from "./canvasTypes";
-import { useLatest } from "./useLatest";
+import type { FileNode } from "@contract";
+import { useLatest } from "../ui";
+import { captureLayout, svgWrapping } from "./model";
+import type { CaptureOverrides, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 

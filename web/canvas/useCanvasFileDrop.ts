@@ -1,8 +1,9 @@
 // Files dropped through the page's own drag and drop (where no native drop handling takes
-// them first): the overlay while a drag is over the map, and the drop at its map point.
+// them first): the overlay while a drag is over the map, and the drop at its map point. It
+// never adds a node itself; the root's handler does.
 
 import { useEffect, useState, type DragEvent as ReactDragEvent } from "react";
-import { useLatest } from "./useLatest";
+import { useLatest } from "../ui";
 
 type DropHandler = (paths: string[], clientPoint: { x: number; y: number }) => void;
 

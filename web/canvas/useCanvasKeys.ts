@@ -1,10 +1,9 @@
 // The canvas's own keys: Space to pan, Mod+= / Mod+- to zoom about the pointer, Mod+G for
-// the grid. Keys aimed at a field, a button or an open dialog are left to them.
+// the grid. Keys aimed at a field, a button or an open dialog are never taken from them.
 
 import { useEffect, useState } from "react";
-import { KEY_STEP } from "./constants";
-import { isKeyForCanvas } from "./keyTargets";
-import { useLatest } from "./useLatest";
+import { useLatest } from "../ui";
+import { isKeyForCanvas, KEY_STEP } from "./model";
 
 interface CanvasKeyActions {
   zoomBy(factor: number): void;

@@ -1,9 +1,8 @@
 import { act, renderHook } from "@testing-library/react";
 import type Konva from "konva";
 import { describe, expect, it, vi } from "vitest";
-import type { Viewport } from "../app/types";
 import { useCanvasViewport } from "./useCanvasViewport";
-import { stageToMap, type Point } from "./viewportMath";
+import { stageToMap, type Point, type Viewport } from "./model";
 
 /** A stage that stays where it was last drawn: nothing in these tests draws it. */
 function fakeStage(position: Point, pointer: Point, dragging: boolean) {

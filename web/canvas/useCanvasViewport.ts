@@ -1,12 +1,11 @@
 // The canvas's own copy of the viewport: it follows the root's viewport, changes at once
-// for the canvas's zooms, pans and animation frames, and reports what the user changed.
+// for the canvas's zooms, pans and animation frames, and reports what the user changed. It
+// never reports a pan frame by frame; only the pan's end.
 
 import type Konva from "konva";
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
-import type { Viewport } from "../app/types";
-import { ANIMATION_MS } from "./constants";
-import { useLatest } from "./useLatest";
-import { animationFrame, zoomAboutPoint } from "./viewportMath";
+import { useLatest } from "../ui";
+import { ANIMATION_MS, animationFrame, zoomAboutPoint, type Viewport } from "./model";
 
 export function useCanvasViewport(
   input: Viewport,

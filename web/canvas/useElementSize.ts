@@ -1,4 +1,5 @@
-// The content-box size of an element, following every resize.
+// The content-box size of an element, following every resize. It never renders again for
+// a resize that kept the size.
 
 import { useLayoutEffect, useState, type RefObject } from "react";
 

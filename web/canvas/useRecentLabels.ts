@@ -1,7 +1,8 @@
-// The recently used relationship labels, kept in web storage across runs.
+// The recently used relationship labels, kept in web storage across runs. Unreadable or
+// full storage only loses the list; it never breaks the picker.
 
 import { useCallback, useRef, useState } from "react";
-import { RECENT_LABELS_LIMIT, readRecentLabels, withRecentLabel, writeRecentLabels } from "./relationshipLabels";
+import { readRecentLabels, RECENT_LABELS_LIMIT, withRecentLabel, writeRecentLabels } from "./model";
 
 function pageStorage(): Storage | null {
   try {

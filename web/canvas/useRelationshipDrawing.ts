@@ -1,11 +1,11 @@
 // Drawing a new relationship: from a card's anchor to the card the pointer is released on.
+// It never creates a relationship from a card to itself.
 
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
-import type { FileNode, Id } from "../app/types";
-import { nodeAt, nodeEdgePoint } from "./geometry";
-import { useLatest } from "./useLatest";
-import type { Point } from "./viewportMath";
+import type { FileNode, Id } from "@contract";
+import { useLatest } from "../ui";
+import { nodeAt, nodeEdgePoint, type Point } from "./model";
 
 export interface TemporaryArrowState {
   start: Point;

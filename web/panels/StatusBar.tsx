@@ -1,4 +1,5 @@
-// The bar under the map: preferences, the counts, the selection and the last action.
+// The bar under the map: preferences, the counts, the selection and the last action. It
+// shows what it is given and never reaches into a store.
 
 import { memo } from "react";
 

@@ -1,3 +1,6 @@
+// The kit's button in its three looks and sizes. A button of the kit never submits a form:
+// its type is "button" unless the caller says otherwise.
+
 import { forwardRef, type ButtonHTMLAttributes } from "react";
 import { cn } from "./cn";
 import { focusRing } from "./focusRing";

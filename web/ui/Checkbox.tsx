@@ -1,3 +1,6 @@
+// The kit's checkbox and the labelled option rows built on it (a box or a switch). A
+// click on the label toggles once; the rows never hold the checked state themselves.
+
 import { Check } from "lucide-react";
 import { forwardRef, type InputHTMLAttributes } from "react";
 import { cn } from "./cn";

@@ -1,3 +1,6 @@
+// The question asked before an action. It never closes on a failed action and never runs
+// the action twice for a double press.
+
 import { useRef, useState } from "react";
 import { Button } from "./Button";
 import { Dialog, DialogContent, DialogHeader } from "./Dialog";

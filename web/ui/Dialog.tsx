@@ -1,3 +1,6 @@
+// The kit's modal dialog: overlay, panel and header. Always controlled through `open` and
+// `onOpenChange`; it never keeps an open state of its own.
+
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
 import type { ReactNode } from "react";

@@ -1,3 +1,6 @@
+// The kit's dropdown menu: panel, items, check items, labels and separators. The items
+// call their caller's handlers; the menu never acts by itself.
+
 import * as MenuPrimitive from "@radix-ui/react-dropdown-menu";
 import { Check } from "lucide-react";
 import { forwardRef, type ComponentPropsWithoutRef, type ElementRef, type HTMLAttributes } from "react";

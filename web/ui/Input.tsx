@@ -1,3 +1,6 @@
+// The kit's single-line and multi-line text fields. Looks only: they add no behaviour to
+// the native fields.
+
 import { forwardRef, type InputHTMLAttributes, type TextareaHTMLAttributes } from "react";
 import { cn } from "./cn";
 

@@ -1,3 +1,5 @@
+// The kit's busy spinner. Decoration only: it is hidden from assistive technology.
+
 import { cn } from "./cn";
 
 export interface SpinnerProps {

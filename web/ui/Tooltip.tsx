@@ -1,3 +1,6 @@
+// The kit's tooltip parts, drawn in the layer above the page. Hints only: a tooltip never
+// carries an action of its own.
+
 import * as TooltipPrimitive from "@radix-ui/react-tooltip";
 import { forwardRef, type ComponentPropsWithoutRef, type ElementRef } from "react";
 import { cn } from "./cn";

@@ -1,3 +1,6 @@
+// Joins the kit's class names. A later utility replaces an earlier one of the same
+// property; it never keeps both.
+
 import { clsx, type ClassValue } from "clsx";
 import { twMerge } from "tailwind-merge";
 

@@ -1,4 +1,9 @@
+// The component kit as the page uses it: controls, dialogs, menus, tooltips, the class
+// joiner and the latest-value hook. It knows nothing of the map or the stores and never
+// imports from them.
+
 export { cn } from "./cn";
+export { useLatest } from "./useLatest";
 export { Spinner, type SpinnerProps } from "./Spinner";
 export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
 export { Input, Textarea } from "./Input";

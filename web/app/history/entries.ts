@@ -1,5 +1,6 @@
 // The six kinds of undo entry. Each undoes and redoes its user action through the store
-// actions, looking every id up in the history's id map at the moment it runs.
+// actions, looking every id up in the history's id map at the moment it runs. An entry
+// never calls the native side directly.
 
 import { useNodeStore } from "../stores/nodeStore";
 import { useRelationshipStore } from "../stores/relationshipStore";

@@ -1,6 +1,7 @@
 // Undo and redo re-create rows, and the database gives them new ids. Every entry that
 // re-creates a row records former -> current here, and every entry looks its ids up here,
-// so that an older entry still reaches the row after another entry re-created it.
+// so that an older entry still reaches the row after another entry re-created it. It never
+// talks to the native side.
 
 import type { Id } from "../types";
 

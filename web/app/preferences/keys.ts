@@ -1,4 +1,5 @@
 // The ten application preferences: their keys in the preferences table and defaults.
+// Names and values only; it never reads or writes a stored preference.
 
 export const PREF_KEYS = {
   GRID: "grid_default",

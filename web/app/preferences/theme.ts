@@ -1,4 +1,5 @@
-// Showing a theme on the root element and the platform's interface font.
+// Showing a theme on the root element and the platform's interface font. It decides
+// nothing about which theme is chosen; it never stores a preference.
 
 import { currentPlatform, type Platform } from "../platform";
 import type { EffectiveTheme } from "./keys";

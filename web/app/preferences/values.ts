@@ -1,5 +1,6 @@
 // Stored preference texts to typed values and back. Booleans are true only for exactly
 // "true"; numbers are decimal text; lists are joined by ","; a missing value is the default.
+// Plain conversions: it never reads or writes the preferences table itself.
 
 import { dedupeCaseInsensitive } from "../text";
 import {

@@ -1,4 +1,5 @@
-// Covers the window while an export or an import runs.
+// Covers the window while an export or an import runs. It only shows the state it is
+// given and never starts or ends the work.
 
 import { Spinner } from "../../ui";
 

@@ -1,4 +1,4 @@
-// Told when dropped hidden files were skipped.
+// Told when dropped hidden files were skipped. It never adds or refuses a file itself.
 
 import { Button, Dialog, DialogContent, DialogHeader } from "../../ui";
 

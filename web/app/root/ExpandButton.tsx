@@ -1,4 +1,4 @@
-// The small floating button that unfolds a folded side panel.
+// The small floating button that unfolds a folded side panel. It holds no fold state.
 
 import { PanelLeftOpen, PanelRightOpen } from "lucide-react";
 

@@ -1,4 +1,5 @@
 // Shown for a node whose file is gone: where it was, and a way to its last known folder.
+// It never opens a folder itself; the root's handler does.
 
 import { FolderOpen, TriangleAlert } from "lucide-react";
 import type { FileNode } from "../types";

@@ -1,5 +1,5 @@
 // Failures the user must see. Inside the desktop window the page's alert is a native
-// message dialog that returns at once.
+// message dialog that returns at once. A failing alert is logged, never thrown.
 
 export const ALERTS = {
   addFiles: "Unable to add files. Please check file permissions.",

@@ -1,5 +1,6 @@
 // Which dropped paths become cards, and where: the first at the drop point, each further
-// one 26 map units lower and further right. Dot files are refused.
+// one 26 map units lower and further right. Dot files are refused. It plans only: it never
+// adds a node or looks at the disk.
 
 import type { AddNodeInput } from "../types";
 

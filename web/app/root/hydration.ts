@@ -1,9 +1,10 @@
 // When the root reloads a project's nodes and relationships and clears the undo history:
 // only when another project becomes current (or the first one arrives), never because the
-// current project's record was replaced, as every viewport save's answer does.
+// current project's record was replaced, as every viewport save's answer does. It decides
+// only and never touches a store.
 
-import { DEFAULT_VIEWPORT } from "../../canvas/constants";
-import type { Id, Project, Viewport } from "../types";
+import { DEFAULT_VIEWPORT, type Viewport } from "../../canvas/model";
+import type { Id, Project } from "../types";
 
 /** What the last hydration was for: a project id, none, or nothing yet. */
 export type HydratedKey = Id | null | undefined;

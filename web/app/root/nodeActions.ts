@@ -1,7 +1,7 @@
 // What the root does with the map's node gestures: adding dropped files, removing, moving,
 // renaming, opening and revealing nodes. Each command's answer is applied only while its
-// project is still the current one; an answer for a project left meanwhile pushes no undo
-// entry into the new project's history.
+// project is still the current one; an answer for a project left meanwhile never pushes an
+// undo entry into the new project's history.
 
 import { AddNodesCommand, DeleteNodesCommand, MoveNodesCommand, RenameNodeCommand } from "../history/entries";
 import { opener } from "../plugins";
@@ -12,7 +12,7 @@ import { useRelationshipStore } from "../stores/relationshipStore";
 import type { FileNode, Id } from "../types";
 import { ALERTS, fileActionFailedText, showAlert } from "./alerts";
 import { planDrop } from "./dropFiles";
-import { lastKnownFolder } from "./selection";
+import { lastKnownFolder } from "./lastKnownFolder";
 
 /** Adds the dropped paths as cards from the map point on; tells when dot files were refused. */
 export async function addDroppedFiles(

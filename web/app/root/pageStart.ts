@@ -1,5 +1,6 @@
 // Before the page renders: every file drag over the window is logged and kept from the
-// browser's default handling (which would open the file in the web view).
+// browser's default handling, which would open the file in the web view. It never handles
+// the drop itself.
 
 function logDrag(event: DragEvent) {
   const transfer = event.dataTransfer;

@@ -1,8 +1,10 @@
 // The root's side of the project sidebar and project dialogs: switching, creating,
-// renaming and deleting projects.
+// renaming and deleting projects. A dialog is closed whatever the answer; a failure is
+// never swallowed, it reaches the caller.
 
 import { useProjectStore } from "../stores/projectStore";
-import type { Id, Project, ProjectPayload, Viewport } from "../types";
+import type { Viewport } from "../../canvas/model";
+import type { Id, Project, ProjectPayload } from "../types";
 import { viewportOf } from "./hydration";
 
 export const SWITCHING_MS = 150;

@@ -1,14 +1,14 @@
 // Creating a relationship drawn on the map, with its duplicate rule and undo entry, and
-// deleting one from its menu.
+// deleting one from its menu. A duplicate never reaches the native side, and a deletion
+// from the menu never leaves an undo entry that names the relationship.
 
 import { CreateRelationshipCommand } from "../history/entries";
 import { useHistoryStore } from "../stores/historyStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { isCurrentProject } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
+import { isDuplicateRelationship, nodeCenter, relationshipAnchorOffsets } from "../../canvas/model";
 import type { Id, RelationshipArgs } from "../types";
-import { nodeCenter, relationshipAnchorOffsets } from "../../canvas/geometry";
-import { isDuplicateRelationship } from "./relationshipCreation";
 
 export async function createRelationshipOnMap(
   projectId: Id | null,

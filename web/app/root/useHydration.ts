@@ -6,8 +6,8 @@ import { useEffect, useRef } from "react";
 import { useHistoryStore } from "../stores/historyStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
-import type { Project, Viewport } from "../types";
-import { DEFAULT_VIEWPORT } from "../../canvas/constants";
+import { DEFAULT_VIEWPORT, type Viewport } from "../../canvas/model";
+import type { Project } from "../types";
 import { hydrationStep, type HydratedKey } from "./hydration";
 
 export function useHydration(project: Project | null, apply: (viewport: Viewport) => void): void {

@@ -1,4 +1,5 @@
-// The open state of the root's dialogs and of the panels' folds (memory only).
+// The open state of the root's dialogs and of the panels' folds, in memory only: it never
+// stores them.
 
 import { useState } from "react";
 import type { FileNode, Id } from "../types";
@@ -9,7 +10,6 @@ export function useRootDialogs() {
   const [removalOpen, setRemovalOpen] = useState(false);
   const [dotFileNoticeOpen, setDotFileNoticeOpen] = useState(false);
   const [preferencesOpen, setPreferencesOpen] = useState(false);
-  const [createProjectOpen, setCreateProjectOpen] = useState(false);
   const [exportBusy, setExportBusy] = useState(false);
   const [importBusy, setImportBusy] = useState(false);
   const [sidebarCollapsed, setSidebarCollapsed] = useState(false);
@@ -25,8 +25,6 @@ export function useRootDialogs() {
     setDotFileNoticeOpen,
     preferencesOpen,
     setPreferencesOpen,
-    createProjectOpen,
-    setCreateProjectOpen,
     exportBusy,
     setExportBusy,
     importBusy,
@@ -37,5 +35,3 @@ export function useRootDialogs() {
     setInspectorCollapsed,
   };
 }
-
-export type RootDialogs = ReturnType<typeof useRootDialogs>;

@@ -1,6 +1,6 @@
 // The node list as seen by work that ignores positions (critical-path scores, privilege
 // matches): it keeps its identity while cards are only moved, so such work is not redone
-// on every drag step.
+// on every drag step. It never changes the list it is given.
 
 import { useMemo, useRef } from "react";
 import type { FileNode } from "../types";

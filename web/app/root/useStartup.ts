@@ -1,15 +1,16 @@
 // The root's start-up routine, run after the first render and again whenever the current
 // project changes: preferences, the platform font, the project list, the window's drop
-// guards and the native file-drop subscriptions.
+// guards and the native file-drop subscriptions. It never lets the web view open a dropped
+// file itself, and never leaves a subscription behind.
 
 import { PAGE_EVENTS } from "@contract";
 import { useEffect } from "react";
+import { useLatest } from "../../ui";
 import { listen, type Unlisten } from "../bridge";
 import { applyPlatformFont } from "../preferences/theme";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import type { Id } from "../types";
-import { useLatest } from "../../canvas/useLatest";
 
 /** The drop event's payload as read: tolerant of a payload that lacks its keys. */
 export interface NativeFileDrop {

@@ -1,4 +1,5 @@
-// Saving the viewport one second after the last change the canvas reports.
+// Saving the viewport one second after the last change the canvas reports. A save still
+// pending when the root goes away is dropped, never sent late.
 
 import { useEffect, useMemo } from "react";
 import { useProjectStore } from "../stores/projectStore";

@@ -1,7 +1,9 @@
 // One pending viewport save, re-armed by every change: only the last value of a burst of
-// changes is stored, 1000 ms after the last one, for the project it was made in.
+// changes is stored, 1000 ms after the last one, for the project it was made in. A failed
+// save is logged, never retried.
 
-import type { Id, Viewport } from "../types";
+import type { Viewport } from "../../canvas/model";
+import type { Id } from "../types";
 
 export const VIEWPORT_SAVE_DELAY = 1000;
 

@@ -2,7 +2,8 @@
 
 import { create } from "zustand";
 import { commands } from "../commands";
-import type { AddNodeInput, FileNode, Id, NodePosition } from "../types";
+import type { NodePosition } from "../../canvas/model";
+import type { AddNodeInput, FileNode, Id } from "../types";
 import { isCurrentProject } from "./projectStore";
 import { useRelationshipStore } from "./relationshipStore";
 

@@ -2,7 +2,8 @@
 
 import { create } from "zustand";
 import { commands } from "../commands";
-import type { Id, Project, ProjectPayload, Viewport } from "../types";
+import type { Viewport } from "../../canvas/model";
+import type { Id, Project, ProjectPayload } from "../types";
 
 export interface ProjectState {
   projects: Project[];

@@ -3,7 +3,8 @@
 import { create } from "zustand";
 import type { CommandArgs } from "@contract";
 import { commands } from "../commands";
-import type { Id, Relationship, RelationshipArgs, RelationshipChanges } from "../types";
+import type { RelationshipChanges } from "../../canvas/model";
+import type { Id, Relationship, RelationshipArgs } from "../types";
 import { isCurrentProject } from "./projectStore";
 
 export interface RelationshipState {

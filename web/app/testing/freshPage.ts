@@ -1,4 +1,4 @@
-// Test set-up shared by the page's store tests.
+// Test set-up shared by the page's store tests. Tests only; the page never imports it.
 
 import { useProjectStore } from "../stores/projectStore";
 import type { Project } from "../types";

@@ -1,4 +1,5 @@
-// Puts every page store back to its state at page load, for tests.
+// Puts every page store back to its state at page load, for tests. The page never
+// imports it.
 
 import { DEFAULT_PREFERENCES } from "../preferences/keys";
 import { useHistoryStore } from "../stores/historyStore";

@@ -1,0 +1,6 @@
+// The map canvas as the root uses it: the view, its props and handle, and the options of an
+// image capture. Its cards, layers and hooks stay inside; the plain map logic has its own
+// face in ./model. Nothing in the canvas imports from the root but the command records.
+
+export { CanvasView } from "./CanvasView";
+export type { CanvasViewHandle, CanvasViewProps, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";

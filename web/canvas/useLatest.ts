@@ -1,9 +1,0 @@
-// A ref that always holds the latest value, so stable handlers can read fresh props.
-
-import { useRef } from "react";
-
-export function useLatest<T>(value: T) {
-  const ref = useRef(value);
-  ref.current = value;
-  return ref;
-}
