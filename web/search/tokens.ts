@@ -1,13 +1,6 @@
 // Cuts a query text into its tokens. A hand-written scanner, so that reading time grows with
-// the text's length and nothing in it can backtrack; it never throws and never loses a
-// character of a field term's value.
-
-/** The kinds of token, in the order they are tried at each position. */
-export type QueryTokenKind = "field" | "open" | "close" | "operator" | "word";
-
-export const queryTokenPattern: readonly QueryTokenKind[] = ["field", "open", "close", "operator", "word"];
-
-const OPERATOR_WORDS = ["AND", "OR", "NOT"];
+// the text's length and nothing in it can backtrack; it never throws and never drops a
+// character from a field term's value.
 
 function isAsciiLetter(code: number): boolean {
   return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
@@ -18,7 +11,7 @@ function isWordChar(code: number): boolean {
 }
 
 /** White space as the page's string trimming knows it. */
-export function isQuerySpace(code: number): boolean {
+function isQuerySpace(code: number): boolean {
   return (
     code === 32 ||
     (code >= 9 && code <= 13) ||
@@ -39,10 +32,18 @@ const CLOSE = 41;
 const MINUS = 45;
 const COLON = 58;
 
-// Each reader answers where its token would end when it starts at `at`, or `at` for none.
-type Reader = (text: string, at: number) => number;
+/** What the parser needs to know of a token besides its text. */
+export const TokenClass = { Other: 0, Open: 1, Close: 2, And: 3, Or: 4, Not: 5 } as const;
+export type TokenClass = (typeof TokenClass)[keyof typeof TokenClass];
 
-const readField: Reader = (text, at) => {
+export interface ScannedQuery {
+  texts: string[];
+  classes: TokenClass[];
+}
+
+// Each reader answers where its token would end when it starts at `at`, or `at` for none.
+
+function readField(text: string, at: number): number {
   let i = text.charCodeAt(at) === MINUS ? at + 1 : at;
   const lettersFrom = i;
   while (i < text.length && isAsciiLetter(text.charCodeAt(i))) i += 1;
@@ -54,53 +55,64 @@ const readField: Reader = (text, at) => {
     i += 1;
   }
   return i === valueFrom ? at : i;
-};
+}
 
-const readOpen: Reader = (text, at) => (text.charCodeAt(at) === OPEN ? at + 1 : at);
-
-const readClose: Reader = (text, at) => (text.charCodeAt(at) === CLOSE ? at + 1 : at);
-
-const readOperator: Reader = (text, at) => {
-  for (const word of OPERATOR_WORDS) {
-    const end = at + word.length;
-    if (end > text.length || text.slice(at, end).toUpperCase() !== word) continue;
-    if (end < text.length && isWordChar(text.charCodeAt(end))) continue;
-    return end;
+// Compares letters without building upper-cased copies: `lower` holds lower-case ASCII letters.
+function hasWordAt(text: string, at: number, lower: string): boolean {
+  if (at + lower.length > text.length) return false;
+  for (let k = 0; k < lower.length; k += 1) {
+    if ((text.charCodeAt(at + k) | 0x20) !== lower.charCodeAt(k)) return false;
   }
-  return at;
-};
+  const after = at + lower.length;
+  return after === text.length || !isWordChar(text.charCodeAt(after));
+}
 
-const readWord: Reader = (text, at) => {
+function readOperator(text: string, at: number): TokenClass {
+  if (!isAsciiLetter(text.charCodeAt(at))) return TokenClass.Other;
+  if (hasWordAt(text, at, "and")) return TokenClass.And;
+  if (hasWordAt(text, at, "or")) return TokenClass.Or;
+  if (hasWordAt(text, at, "not")) return TokenClass.Not;
+  return TokenClass.Other;
+}
+
+function readWord(text: string, at: number): number {
   let i = text.charCodeAt(at) === MINUS ? at + 1 : at;
   const charsFrom = i;
   while (i < text.length && isWordChar(text.charCodeAt(i))) i += 1;
   return i === charsFrom ? at : i;
-};
+}
 
-const readers: Record<QueryTokenKind, Reader> = {
-  field: readField,
-  open: readOpen,
-  close: readClose,
-  operator: readOperator,
-  word: readWord,
-};
-
-/** The token texts of a query, left to right; characters that begin no token are skipped. */
-export function tokenizeQuery(text: string): string[] {
-  const tokens: string[] = [];
+/** The tokens of a query with their classes. */
+export function scanQuery(text: string): ScannedQuery {
+  const texts: string[] = [];
+  const classes: TokenClass[] = [];
   let at = 0;
   while (at < text.length) {
-    let end = at;
-    for (const kind of queryTokenPattern) {
-      end = readers[kind](text, at);
-      if (end > at) break;
+    // The kinds are tried in this order: field term, "(", ")", operator word, word.
+    const code = text.charCodeAt(at);
+    let end = readField(text, at);
+    let tokenClass: TokenClass = TokenClass.Other;
+    if (end === at) {
+      if (code === OPEN || code === CLOSE) {
+        end = at + 1;
+        tokenClass = code === OPEN ? TokenClass.Open : TokenClass.Close;
+      } else {
+        tokenClass = readOperator(text, at);
+        end = tokenClass === TokenClass.Other ? readWord(text, at) : at + (tokenClass === TokenClass.Or ? 2 : 3);
+      }
     }
     if (end > at) {
-      tokens.push(text.slice(at, end));
+      texts.push(text.slice(at, end));
+      classes.push(tokenClass);
       at = end;
     } else {
       at += 1;
     }
   }
-  return tokens;
+  return { texts, classes };
+}
+
+/** The token texts of a query, left to right; characters that begin no token are skipped. */
+export function tokenizeQuery(text: string): string[] {
+  return scanQuery(text).texts;
 }
