@@ -21,10 +21,15 @@ const TERM_PREFIXES: Record<string, TermField> = {
   type: "type",
 };
 
-function operatorOf(token: string | undefined): OperatorWord | undefined {
-  if (token === undefined || token.length > 3) return undefined;
-  const upper = token.toUpperCase();
-  return upper === "AND" || upper === "OR" || upper === "NOT" ? upper : undefined;
+// Compared letter by letter, so that reading a term builds no upper-cased copy of it.
+function operatorOf(token: string): OperatorWord | undefined {
+  for (const word of ["AND", "OR", "NOT"] as const) {
+    if (token.length !== word.length) continue;
+    let same = true;
+    for (let i = 0; i < word.length && same; i += 1) same = (token.charCodeAt(i) & ~0x20) === word.charCodeAt(i);
+    if (same) return word;
+  }
+  return undefined;
 }
 
 function isAsciiLetters(text: string): boolean {
@@ -56,14 +61,17 @@ type Frame =
   | { rule: "or" | "and"; left: QueryExpression | null; retreat: number }
   | { rule: "group" | "not" };
 
+// A group or a negation waits with nothing of its own, so one frame of each serves every level.
+const GROUP_FRAME: Frame = { rule: "group" };
+const NOT_FRAME: Frame = { rule: "not" };
+
 type Rule = "or" | "and" | "unary";
 
-// The parse runs as a loop over this state: either a rule to start at a position, or the
-// answer of the rule that just finished (an expression and the position after it, or none
-// when it failed), handed to the frame on top of the stack.
+// The parse runs as a loop over this state: either a rule to start at a token position, or
+// the answer of the rule that just finished (an expression and the position after it, or
+// none when it failed), handed to the frame on top of the stack.
 interface Machine {
-  texts: readonly string[];
-  classes: readonly TokenClass[];
+  tokens: ScannedQuery;
   frames: Frame[];
   call: Rule | null;
   at: number;
@@ -81,6 +89,11 @@ function finish(m: Machine, read: QueryExpression | null, next: number): void {
   m.at = next;
 }
 
+// The class of the token at a position; past the last token, a ")" ends every rule alike.
+function classAt(m: Machine, at: number): TokenClass {
+  return at < m.tokens.count ? (m.tokens.classes[at] as TokenClass) : TokenClass.Close;
+}
+
 /** An OR-expression: AND-expressions joined by OR. */
 function parseOr(m: Machine, at: number): void {
   m.frames.push({ rule: "or", left: null, retreat: at });
@@ -95,22 +108,24 @@ function parseAnd(m: Machine, at: number): void {
 
 /** A group, a NOT or "-" negation, or a single term. */
 function parseUnary(m: Machine, at: number): void {
-  if (at >= m.texts.length) return finish(m, null, at);
-  const tokenClass = m.classes[at];
+  const { tokens } = m;
+  if (at >= tokens.count) return finish(m, null, at);
+  const tokenClass = tokens.classes[at];
   if (tokenClass === TokenClass.Open) {
-    m.frames.push({ rule: "group" });
+    m.frames.push(GROUP_FRAME);
     return start(m, "or", at + 1);
   }
   if (tokenClass === TokenClass.Not) {
-    m.frames.push({ rule: "not" });
+    m.frames.push(NOT_FRAME);
     return start(m, "unary", at + 1);
   }
-  const token = m.texts[at];
-  if (token.length > 1 && token.charCodeAt(0) === 45) {
-    const child: QueryExpression = { kind: "term", token: parseToken(token.slice(1)) };
+  const from = tokens.starts[at];
+  const to = tokens.ends[at];
+  if (to - from > 1 && tokens.text.charCodeAt(from) === 45) {
+    const child: QueryExpression = { kind: "term", token: parseToken(tokens.text.slice(from + 1, to)) };
     return finish(m, { kind: "not", child }, at + 1);
   }
-  finish(m, { kind: "term", token: parseToken(token) }, at + 1);
+  finish(m, { kind: "term", token: parseToken(tokens.text.slice(from, to)) }, at + 1);
 }
 
 /** Hands the answer of a finished rule to the rule that waited for it. */
@@ -118,21 +133,21 @@ function resume(m: Machine, frame: Frame): void {
   const { read, at } = m;
   switch (frame.rule) {
     case "group":
-      if (read && m.classes[at] === TokenClass.Close) return finish(m, read, at + 1);
+      if (read && at < m.tokens.count && m.tokens.classes[at] === TokenClass.Close) return finish(m, read, at + 1);
       return finish(m, null, at);
     case "not":
       return finish(m, read && { kind: "not", child: read }, at);
     case "or": {
       if (!read) return finish(m, frame.left, frame.retreat);
       const left: QueryExpression = frame.left ? { kind: "or", left: frame.left, right: read } : read;
-      if (at >= m.texts.length || m.classes[at] !== TokenClass.Or) return finish(m, left, at);
+      if (classAt(m, at) !== TokenClass.Or) return finish(m, left, at);
       m.frames.push({ rule: "or", left, retreat: at });
       return start(m, "and", at + 1);
     }
     case "and": {
       if (!read) return finish(m, frame.left, frame.retreat);
       const left: QueryExpression = frame.left ? { kind: "and", left: frame.left, right: read } : read;
-      const next = at < m.texts.length ? m.classes[at] : TokenClass.Close;
+      const next = classAt(m, at);
       if (next === TokenClass.Close || next === TokenClass.Or) return finish(m, left, at);
       m.frames.push({ rule: "and", left, retreat: at });
       return start(m, "unary", next === TokenClass.And ? at + 1 : at);
@@ -140,39 +155,31 @@ function resume(m: Machine, frame: Frame): void {
   }
 }
 
-/** The tokens without any ")" that closes no open "(": such a stray is skipped. */
-function withoutStrayClosers(scanned: ScannedQuery): ScannedQuery {
+/** Drops, in place, every ")" that closes no open "(": such a stray is skipped. */
+function dropStrayClosers(tokens: ScannedQuery): void {
   let depth = 0;
-  let strays = 0;
-  for (const tokenClass of scanned.classes) {
-    if (tokenClass === TokenClass.Open) depth += 1;
-    else if (tokenClass === TokenClass.Close) {
-      if (depth === 0) strays += 1;
-      else depth -= 1;
-    }
-  }
-  if (strays === 0) return scanned;
-  depth = 0;
-  const texts: string[] = [];
-  const classes: TokenClass[] = [];
-  for (let i = 0; i < scanned.texts.length; i += 1) {
-    const tokenClass = scanned.classes[i];
+  let kept = 0;
+  for (let i = 0; i < tokens.count; i += 1) {
+    const tokenClass = tokens.classes[i];
     if (tokenClass === TokenClass.Open) depth += 1;
     else if (tokenClass === TokenClass.Close) {
       if (depth === 0) continue;
       depth -= 1;
     }
-    texts.push(scanned.texts[i]);
-    classes.push(tokenClass);
+    tokens.starts[kept] = tokens.starts[i];
+    tokens.ends[kept] = tokens.ends[i];
+    tokens.classes[kept] = tokenClass;
+    kept += 1;
   }
-  return { texts, classes };
+  tokens.count = kept;
 }
 
 /** The expression a query text stands for, or none when nothing can be read from it. */
 export function parseQuery(text: string): QueryExpression | null {
-  const { texts, classes } = withoutStrayClosers(scanQuery(text));
-  if (texts.length === 0) return null;
-  const m: Machine = { texts, classes, frames: [], call: null, at: 0, read: null };
+  const tokens = scanQuery(text);
+  dropStrayClosers(tokens);
+  if (tokens.count === 0) return null;
+  const m: Machine = { tokens, frames: [], call: null, at: 0, read: null };
   parseOr(m, 0);
   for (;;) {
     if (m.call === "or") parseOr(m, m.at);

@@ -36,9 +36,13 @@ const COLON = 58;
 export const TokenClass = { Other: 0, Open: 1, Close: 2, And: 3, Or: 4, Not: 5 } as const;
 export type TokenClass = (typeof TokenClass)[keyof typeof TokenClass];
 
+/** The tokens of a text as spans: token i runs from starts[i] to ends[i], of class classes[i]. */
 export interface ScannedQuery {
-  texts: string[];
-  classes: TokenClass[];
+  text: string;
+  count: number;
+  starts: Int32Array;
+  ends: Int32Array;
+  classes: Uint8Array;
 }
 
 // Each reader answers where its token would end when it starts at `at`, or `at` for none.
@@ -82,10 +86,13 @@ function readWord(text: string, at: number): number {
   return i === charsFrom ? at : i;
 }
 
-/** The tokens of a query with their classes. */
+/** The tokens of a query as spans with their classes, without copying any text. */
 export function scanQuery(text: string): ScannedQuery {
-  const texts: string[] = [];
-  const classes: TokenClass[] = [];
+  // Every token holds at least one character, so the text's length bounds their number.
+  const starts = new Int32Array(text.length);
+  const ends = new Int32Array(text.length);
+  const classes = new Uint8Array(text.length);
+  let count = 0;
   let at = 0;
   while (at < text.length) {
     // The kinds are tried in this order: field term, "(", ")", operator word, word.
@@ -102,17 +109,22 @@ export function scanQuery(text: string): ScannedQuery {
       }
     }
     if (end > at) {
-      texts.push(text.slice(at, end));
-      classes.push(tokenClass);
+      starts[count] = at;
+      ends[count] = end;
+      classes[count] = tokenClass;
+      count += 1;
       at = end;
     } else {
       at += 1;
     }
   }
-  return { texts, classes };
+  return { text, count, starts, ends, classes };
 }
 
 /** The token texts of a query, left to right; characters that begin no token are skipped. */
 export function tokenizeQuery(text: string): string[] {
-  return scanQuery(text).texts;
+  const scanned = scanQuery(text);
+  const tokens: string[] = [];
+  for (let i = 0; i < scanned.count; i += 1) tokens.push(text.slice(scanned.starts[i], scanned.ends[i]));
+  return tokens;
 }
