@@ -46,6 +46,8 @@ describe("parseToken", () => {
     ["constructor:x", { type: "term", value: "x" }],
     ["Report", { type: "term", value: "report" }],
     ["tag:", { type: "term", value: "tag:" }],
+    ["\u212Aag:x", { type: "term", value: "kag:x" }],
+    [":x", { type: "term", value: ":x" }],
   ])("reads %s", (token, expected) => {
     expect(parseToken(token)).toEqual(expected);
   });

@@ -45,9 +45,10 @@ export function parseToken(token: string): QueryLeaf {
   const op = operatorOf(token);
   if (op) return { type: "op", op };
   const colon = token.indexOf(":");
-  const prefix = colon > 0 ? token.slice(0, colon).toLowerCase() : "";
+  const letters = colon > 0 ? token.slice(0, colon) : "";
   const rest = token.slice(colon + 1);
-  if (colon > 0 && rest !== "" && isAsciiLetters(prefix)) {
+  if (rest !== "" && isAsciiLetters(letters)) {
+    const prefix = letters.toLowerCase();
     if (prefix === "created" || prefix === "modified") return parseDateTerm(prefix, rest);
     const field = Object.prototype.hasOwnProperty.call(TERM_PREFIXES, prefix) ? TERM_PREFIXES[prefix] : undefined;
     return field ? { type: "term", field, value: rest.toLowerCase() } : { type: "term", value: rest.toLowerCase() };

@@ -61,7 +61,12 @@ export interface OrExpression {
 export type QueryExpression = TermExpression | NotExpression | AndExpression | OrExpression;
 
 /** What the node predicates read of a node; an absent text counts as empty, an absent time stays absent. */
-export type NodeView = Partial<{
-  [K in "displayName" | "fileName" | "fileType" | "notes" | "tags"]: FileNode[K] | null;
-}> &
-  Partial<{ [K in "createdAt" | "modifiedAt"]: number | null }>;
+export interface NodeView {
+  displayName?: FileNode["displayName"];
+  fileName?: FileNode["fileName"] | null;
+  fileType?: FileNode["fileType"];
+  notes?: FileNode["notes"];
+  tags?: FileNode["tags"];
+  createdAt?: number | null;
+  modifiedAt?: number | null;
+}
