@@ -2,7 +2,7 @@
 // explicit stack, so a deeply nested or very long query cannot overflow the call stack; no
 // node or relationship data can make these predicates throw.
 
-import type { Relationship } from "../app/types";
+import type { Relationship } from "@contract";
 import { matchDate } from "./dates";
 import type { AndExpression, NodeView, NotExpression, OrExpression, QueryExpression, QueryLeaf } from "./types";
 

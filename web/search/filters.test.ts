@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { FileNode } from "../app/types";
+import type { FileNode } from "@contract";
 import { availableFileTypes, connectedNodeIds, defaultSearchFilters, filtersAtDefault, passesFilters, type SearchFilters } from "./filters";
 
 const filters = (changes: Partial<SearchFilters> = {}): SearchFilters => ({ ...defaultSearchFilters(), ...changes });

@@ -1,7 +1,7 @@
 // The three search filters: file types left out, nodes with relationships, nodes without.
 // They decide which nodes take part in a search; relationships are never filtered.
 
-import type { FileNode, Relationship } from "../app/types";
+import type { FileNode, Relationship } from "@contract";
 
 type NodeId = FileNode["id"];
 

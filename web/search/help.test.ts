@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { FileNode, Project, Relationship } from "../app/types";
+import type { FileNode, Project, Relationship } from "@contract";
 import { defaultSearchFilters } from "./filters";
 import { searchExamples, searchPrefixes } from "./help";
 import { parseToken } from "./parser";

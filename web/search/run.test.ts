@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { FileNode, Project, Relationship } from "../app/types";
+import type { FileNode, Project, Relationship } from "@contract";
 import { defaultSearchFilters, type SearchFilters } from "./filters";
 import { nextMatchIndex, previousMatchIndex, runSearch, searchFocusNodeId } from "./run";
 

@@ -2,7 +2,7 @@
 // the canvas highlights, what the top bar counts and steps through, and how the project list
 // is filtered. A pure function of its inputs; it reads no store and never throws.
 
-import type { FileNode, Project, Relationship } from "../app/types";
+import type { FileNode, Project, Relationship } from "@contract";
 import { matchesNode, matchesRelationship, hasRelationshipTerm } from "./evaluation";
 import { connectedNodeIds, filtersAtDefault, passesFilters, type SearchFilters } from "./filters";
 import { parseQuery } from "./parser";

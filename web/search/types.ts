@@ -1,7 +1,7 @@
 // The records of the query language: the leaves a token turns into and the expression tree
 // they are combined into. Plain data only; nothing here reads the stores or the page.
 
-import type { FileNode } from "../app/types";
+import type { FileNode } from "@contract";
 
 export type OperatorWord = "AND" | "OR" | "NOT";
 
