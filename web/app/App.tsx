@@ -1,12 +1,15 @@
-// The page's root, a wiring file: it owns the view state no store holds (viewport,
-// selection, dialogs, drag aids), hands the map what it draws and turns the map's callbacks
-// into root actions. It never grows rules of its own: those live in ./root and canvas/model.
+// The page's root, a wiring file: it hands the map what the stores hold, turns the map's
+// callbacks into store calls and root actions, and connects the keys, the native menu and
+// the toolbar to the one action table. It never grows rules of its own: those live in
+// ./actions, ./root, the stores and canvas/model.
 
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useMemo, useRef } from "react";
 import { CanvasView, type CanvasViewHandle } from "../canvas";
-import { DEFAULT_VIEWPORT, nextSelection, stepZoom, type RelationshipChanges, type Viewport } from "../canvas/model";
+import type { RelationshipChanges, Viewport } from "../canvas/model";
 import { StatusBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
+import { createRootActions } from "./actions/rootActions";
+import { useMenuEvents } from "./actions/useMenuEvents";
 import { BusyOverlay } from "./root/BusyOverlay";
 import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
@@ -24,17 +27,17 @@ import {
   type DragStart,
 } from "./root/nodeActions";
 import { createRelationshipOnMap, deleteRelationshipFromMenu } from "./root/relationshipActions";
-import { useRootDialogs } from "./root/useRootDialogs";
+import { useMapOverlays } from "./root/useMapOverlays";
 import { useStartup, type NativeFileDrop } from "./root/useStartup";
 import { useViewportSave } from "./root/useViewportSave";
+import { useDialogStore } from "./stores/dialogStore";
 import { useHistoryStore } from "./stores/historyStore";
 import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
 import { useRelationshipStore } from "./stores/relationshipStore";
+import { useViewStore } from "./stores/viewStore";
 import type { FileNode, Id } from "./types";
-
-const NO_SELECTION: ReadonlySet<Id> = new Set();
 
 function currentProjectId(): Id | null {
   return useProjectStore.getState().currentProjectId;
@@ -55,29 +58,23 @@ export function App() {
 
   const project = useMemo(() => projects.find((candidate) => candidate.id === projectId) ?? null, [projects, projectId]);
 
-  const [viewport, setViewport] = useState<Viewport>(DEFAULT_VIEWPORT);
-  const [selectedNodeIds, setSelectedNodeIds] = useState<ReadonlySet<Id>>(NO_SELECTION);
-  const [selectedRelationshipId, setSelectedRelationshipId] = useState<Id | null>(null);
-  const [, setHighlightActive] = useState(false);
-  const [snapToGrid] = useState(false);
-  const [alignmentGuides] = useState(true);
-  const dialogs = useRootDialogs();
-  const { setMissingNode, setRemovalRequest, setRemovalOpen, setDotFileNoticeOpen } = dialogs;
+  const viewport = useViewStore((state) => state.viewport);
+  const selectedNodeIds = useViewStore((state) => state.selectedNodeIds);
+  const selectedRelationshipId = useViewStore((state) => state.selectedRelationshipId);
+  const snapToGrid = useViewStore((state) => state.snapToGrid);
+  const alignmentGuides = useViewStore((state) => state.alignmentGuides);
+  const overlays = useMapOverlays(projectId, nodes, relationships);
+  const dialogs = useDialogStore();
+  const { setMissingNode, setRemovalOpen, setDotFileNoticeOpen } = dialogs;
 
   const canvas = useRef<CanvasViewHandle>(null);
   const dragStart = useRef<DragStart | null>(null);
-  const latest = useLatest({ viewport, removalRequest: dialogs.removalRequest });
+  const latest = useLatest({ removalRequest: dialogs.removalRequest });
   const saver = useViewportSave();
 
   // ----- lifecycle -----
 
-  const showProject = useCallback((next: Viewport) => {
-    setViewport(next);
-    // A selection names nodes of the project that was open.
-    setSelectedNodeIds(NO_SELECTION);
-    setSelectedRelationshipId(null);
-    setHighlightActive(false);
-  }, []);
+  const showProject = useCallback((next: Viewport) => useViewStore.getState().showProject(next), []);
   useHydration(project, showProject);
 
   const handleDropFiles = useCallback(
@@ -105,7 +102,7 @@ export function App() {
 
   const onViewportChange = useCallback(
     (next: Viewport) => {
-      setViewport(next);
+      useViewStore.getState().setViewport(next);
       const id = currentProjectId();
       if (id !== null) saver.schedule(id, next);
     },
@@ -113,42 +110,39 @@ export function App() {
   );
 
   const onToggleGrid = useCallback(() => {
-    const current = latest.current.viewport;
+    const current = useViewStore.getState().viewport;
     onViewportChange({ ...current, gridVisible: !current.gridVisible });
-  }, [latest, onViewportChange]);
+  }, [onViewportChange]);
 
-  // The root's own zoom steps change the view only; the next saved change stores them.
-  const onZoomIn = useCallback(() => setViewport((current) => stepZoom(current, "in")), []);
-  const onZoomOut = useCallback(() => setViewport((current) => stepZoom(current, "out")), []);
-  const onZoomFit = useCallback(() => canvas.current?.zoomToFit(), []);
-  const onUndo = useCallback(() => void useHistoryStore.getState().undo(), []);
-  const onRedo = useCallback(() => void useHistoryStore.getState().redo(), []);
+  // ----- actions: one table for the keys, the native menu and the toolbar -----
+
+  const actions = useMemo(
+    () =>
+      createRootActions({
+        zoomToFit: () => canvas.current?.zoomToFit(),
+        changeViewport: onViewportChange,
+      }),
+    [onViewportChange],
+  );
+  useMenuEvents(actions);
 
   // ----- selection -----
 
   const onSelectNodes = useCallback((ids: Id[], additive: boolean) => {
-    setHighlightActive(false);
-    setSelectedNodeIds((current) => nextSelection(current, ids, additive));
+    useViewStore.getState().selectNodes(ids, additive);
   }, []);
 
-  const onRelationshipSelect = useCallback((id: Id | null) => setSelectedRelationshipId(id), []);
+  const onRelationshipSelect = useCallback((id: Id | null) => useViewStore.getState().selectRelationship(id), []);
 
   // ----- nodes -----
 
-  const requestDeleteNodes = useCallback(
-    (ids: Id[]) => {
-      if (ids.length === 0) return;
-      setRemovalRequest([...ids]);
-      setRemovalOpen(true);
-    },
-    [setRemovalOpen, setRemovalRequest],
-  );
+  const requestDeleteNodes = useCallback((ids: Id[]) => useDialogStore.getState().requestRemoval(ids), []);
 
   const confirmRemoval = useCallback(async () => {
     const ids = latest.current.removalRequest;
     const id = currentProjectId();
     try {
-      if (id !== null && ids && (await removeNodes(id, ids))) setSelectedNodeIds(NO_SELECTION);
+      if (id !== null && ids && (await removeNodes(id, ids))) useViewStore.getState().setSelectedNodeIds(new Set());
     } finally {
       setRemovalOpen(false);
     }
@@ -211,8 +205,8 @@ export function App() {
               searchFocusNodeId={null}
               snapToGrid={snapToGrid}
               alignmentGuides={alignmentGuides}
-              criticalScores={null}
-              privilegeMatches={null}
+              criticalScores={overlays.criticalScores}
+              privilegeMatches={overlays.privilegeMatches}
               canUndo={canUndo}
               canRedo={canRedo}
               theme={theme}
@@ -233,11 +227,11 @@ export function App() {
               onRelationshipUpdate={onRelationshipUpdate}
               onRelationshipSelect={onRelationshipSelect}
               onDeleteRelationship={onDeleteRelationship}
-              onUndo={onUndo}
-              onRedo={onRedo}
-              onZoomIn={onZoomIn}
-              onZoomOut={onZoomOut}
-              onZoomFit={onZoomFit}
+              onUndo={actions.undo.perform}
+              onRedo={actions.redo.perform}
+              onZoomIn={actions.zoomIn.perform}
+              onZoomOut={actions.zoomOut.perform}
+              onZoomFit={actions.zoomFit.perform}
             />
           </div>
         </main>

@@ -2,11 +2,13 @@
 // imports it.
 
 import { DEFAULT_PREFERENCES } from "../preferences/keys";
+import { useDialogStore } from "../stores/dialogStore";
 import { useHistoryStore } from "../stores/historyStore";
 import { resetNodeRequests, useNodeStore } from "../stores/nodeStore";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import { resetRelationshipRequests, useRelationshipStore } from "../stores/relationshipStore";
+import { useViewStore } from "../stores/viewStore";
 
 export function resetStores(): void {
   useProjectStore.setState({
@@ -21,6 +23,8 @@ export function resetStores(): void {
   resetRelationshipRequests();
   useRelationshipStore.setState({ relationships: [] });
   useHistoryStore.getState().clear();
+  useViewStore.setState(useViewStore.getInitialState(), true);
+  useDialogStore.setState(useDialogStore.getInitialState(), true);
   usePreferencesStore.setState({
     ...DEFAULT_PREFERENCES,
     privilegeTerms: [...DEFAULT_PREFERENCES.privilegeTerms],

@@ -69,3 +69,6 @@ export {
 export { createRenameSession } from "./renameSession";
 export { nextSelection } from "./selection";
 export { isDuplicateRelationship } from "./relationshipDuplicates";
+export { criticalScores } from "./criticalScores";
+export { privilegeMatches, privilegePattern, type PrivilegeRules } from "./privilegeMatches";
+export { alignmentGuides, GUIDE_TOLERANCE, NO_GUIDES, type Guides } from "./alignmentGuides";
