@@ -34,6 +34,7 @@ export { availableFileTypes, defaultSearchFilters, filtersAtDefault, type Search
 export {
   nextMatchIndex,
   previousMatchIndex,
+  projectContains,
   runSearch,
   searchFocusNodeId,
   type SearchMode,

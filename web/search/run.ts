@@ -44,7 +44,8 @@ function clearedResult(): SearchResult {
   };
 }
 
-function projectContains(project: Pick<Project, "name" | "notes" | "description">, term: string): boolean {
+/** Whether the project's name, notes or description holds the lower-case term. */
+export function projectContains(project: Pick<Project, "name" | "notes" | "description">, term: string): boolean {
   return [project.name, project.notes, project.description].some(
     (text) => typeof text === "string" && text.toLowerCase().includes(term),
   );

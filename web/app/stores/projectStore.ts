@@ -1,6 +1,7 @@
 // All projects and which one is open.
 
 import { create } from "zustand";
+import { projectContains } from "../../search";
 import { commands } from "../commands";
 import type { Viewport } from "../../canvas/model";
 import type { Id, Project, ProjectPayload } from "../types";
@@ -38,9 +39,7 @@ export function pickCurrentProjectId(
 export function matchProjects(projects: readonly Project[], text?: string | null): Project[] {
   if (text == null || text.trim() === "") return [...projects];
   const needle = text.toLowerCase();
-  return projects.filter((project) =>
-    [project.name, project.notes, project.description].some((field) => (field ?? "").toLowerCase().includes(needle)),
-  );
+  return projects.filter((project) => projectContains(project, needle));
 }
 
 function replaceById(projects: readonly Project[], next: Project): Project[] {
