@@ -1,5 +1,6 @@
-// The canvas's own keys: Space to pan, Mod+= / Mod+- to zoom about the pointer, Mod+G for
-// the grid. Keys aimed at a field, a button or an open dialog are never taken from them.
+// The canvas's own keys: Space to pan, Mod+= / Mod+- to zoom about the pointer, Mod+G alone
+// for the grid (with Shift or Alt, G belongs to the guides or the snap). Keys aimed at a
+// field, a button or an open dialog are never taken from them.
 
 import { useEffect, useState } from "react";
 import { useLatest } from "../ui";
@@ -28,7 +29,7 @@ export function useCanvasKeys(actions: CanvasKeyActions): boolean {
       } else if (modifier && event.key === "-") {
         event.preventDefault();
         latest.current.zoomBy(1 / KEY_STEP);
-      } else if (modifier && event.key.toLowerCase() === "g") {
+      } else if (modifier && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "g") {
         event.preventDefault();
         latest.current.onToggleGrid?.();
       }

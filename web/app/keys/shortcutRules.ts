@@ -1,0 +1,104 @@
+// The page-wide key rules as plain data, and the one function that says which actions a key
+// press fires. It never touches the DOM, the event or a handler: the hook does that.
+
+/** The actions the keyboard hook can fire, in the order its rules are tested. */
+export const SHORTCUT_ACTIONS = [
+  "NEW_PROJECT",
+  "SELECT_ALL",
+  "DESELECT",
+  "DELETE",
+  "SEARCH",
+  "TOGGLE_SIDEBAR",
+  "TOGGLE_INSPECTOR",
+  "SHOW_SHORTCUTS",
+  "SHOW_SEARCH_HELP",
+  "UNDO",
+  "REDO",
+  "ZOOM_IN",
+  "ZOOM_OUT",
+  "ZOOM_FIT",
+  "TOGGLE_CRITICAL",
+  "TOGGLE_PRIVILEGE",
+  "TOGGLE_ALIGN",
+] as const;
+
+export type ShortcutAction = (typeof SHORTCUT_ACTIONS)[number];
+
+/** What a rule needs of the event; a KeyboardEvent is one. */
+export interface KeyPress {
+  key: string;
+  code: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+  altKey: boolean;
+}
+
+/** true: must be held; false: must not be held; "any": not looked at. */
+type Need = boolean | "any";
+
+export interface ShortcutRule {
+  action: ShortcutAction;
+  mod: Need;
+  shift: Need;
+  alt: Need;
+  /** Lower-cased key values; used when the rule names no physical key, or the event has none. */
+  keys: readonly string[];
+  /**
+   * The physical key, for rules whose key value Shift or Alt would change ("?" for "/", "ç"
+   * for "c"), so the rule means the same key whatever those modifiers make of it.
+   */
+  code?: string;
+}
+
+export const SHORTCUT_RULES: readonly ShortcutRule[] = [
+  { action: "NEW_PROJECT", mod: true, shift: false, alt: "any", keys: ["n"] },
+  { action: "SELECT_ALL", mod: true, shift: false, alt: "any", keys: ["a"] },
+  { action: "DESELECT", mod: "any", shift: "any", alt: "any", keys: ["escape"] },
+  { action: "DELETE", mod: "any", shift: "any", alt: "any", keys: ["backspace", "delete"] },
+  { action: "SEARCH", mod: true, shift: false, alt: "any", keys: ["f"] },
+  { action: "TOGGLE_SIDEBAR", mod: true, shift: true, alt: "any", keys: ["s"], code: "KeyS" },
+  { action: "TOGGLE_INSPECTOR", mod: true, shift: false, alt: "any", keys: ["i"] },
+  // "?" is Shift+/ on common layouts; with Mod held that press is the search help's.
+  { action: "SHOW_SHORTCUTS", mod: false, shift: "any", alt: "any", keys: ["?"] },
+  { action: "SHOW_SEARCH_HELP", mod: true, shift: true, alt: "any", keys: ["/", "?"], code: "Slash" },
+  { action: "UNDO", mod: true, shift: false, alt: "any", keys: ["z"] },
+  { action: "REDO", mod: true, shift: true, alt: "any", keys: ["z"], code: "KeyZ" },
+  { action: "ZOOM_IN", mod: true, shift: "any", alt: "any", keys: ["=", "+"] },
+  { action: "ZOOM_OUT", mod: true, shift: "any", alt: "any", keys: ["-"] },
+  { action: "ZOOM_FIT", mod: true, shift: "any", alt: "any", keys: ["0"] },
+  { action: "TOGGLE_CRITICAL", mod: true, shift: "any", alt: true, keys: ["c"], code: "KeyC" },
+  { action: "TOGGLE_PRIVILEGE", mod: true, shift: "any", alt: true, keys: ["p"], code: "KeyP" },
+  { action: "TOGGLE_ALIGN", mod: true, shift: true, alt: "any", keys: ["g"], code: "KeyG" },
+];
+
+/** Mod is Command on a Mac and Control everywhere else; the other key does not stand in. */
+export function modHeld(press: KeyPress, isMac: boolean): boolean {
+  return isMac ? press.metaKey : press.ctrlKey;
+}
+
+function meets(need: Need, held: boolean): boolean {
+  return need === "any" || need === held;
+}
+
+// Events made by some input methods carry no physical key; the key value is all there is.
+function hasPhysicalKey(press: KeyPress): boolean {
+  return press.code !== "" && press.code !== "Unidentified";
+}
+
+function keyMatches(rule: ShortcutRule, press: KeyPress): boolean {
+  if (rule.code !== undefined && hasPhysicalKey(press)) return press.code === rule.code;
+  return rule.keys.includes(press.key.toLowerCase());
+}
+
+/** The actions one key press fires, in rule order; each rule is tested on its own. */
+export function actionsForKey(press: KeyPress, isMac: boolean): ShortcutAction[] {
+  const mod = modHeld(press, isMac);
+  return SHORTCUT_RULES.filter(
+    (rule) =>
+      meets(rule.mod, mod) &&
+      meets(rule.shift, press.shiftKey) &&
+      meets(rule.alt, press.altKey) &&
+      keyMatches(rule, press),
+  ).map((rule) => rule.action);
+}

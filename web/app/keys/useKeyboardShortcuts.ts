@@ -1,0 +1,41 @@
+// The page-wide keyboard hook: one keydown listener on the window that turns key presses
+// into the root's actions. It never takes a key from a text field, apart from Escape,
+// which leaves the field and then counts as usual.
+
+import { useEffect } from "react";
+import { useLatest } from "../../ui";
+import { isMac } from "../platform";
+import { actionsForKey, type ShortcutAction } from "./shortcutRules";
+
+/** The root's handler per action; any may be missing, and its key then does nothing else. */
+export type ShortcutHandlers = Partial<Record<ShortcutAction, () => void>>;
+
+function isTextEntry(target: EventTarget | null): target is HTMLElement {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.tagName === "INPUT" || target.tagName === "TEXTAREA") return true;
+  if (target.isContentEditable) return true;
+  // Not every DOM computes isContentEditable; the attribute says the same.
+  return target.closest('[contenteditable]:not([contenteditable="false"])') !== null;
+}
+
+/** What the listener does with one keydown; kept apart so the text-field rule is plain to read. */
+function handleShortcutKey(event: KeyboardEvent, handlers: ShortcutHandlers, mac: boolean): void {
+  if (isTextEntry(event.target)) {
+    if (event.key !== "Escape") return;
+    event.target.blur();
+  }
+  for (const action of actionsForKey(event, mac)) {
+    event.preventDefault();
+    handlers[action]?.();
+  }
+}
+
+/** Installs the listener for the caller's life; every press sees the latest handlers. */
+export function useKeyboardShortcuts(handlers: ShortcutHandlers): void {
+  const latest = useLatest(handlers);
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => handleShortcutKey(event, latest.current, isMac);
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [latest]);
+}
