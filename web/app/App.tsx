@@ -8,8 +8,11 @@ import { CanvasView, type CanvasViewHandle } from "../canvas";
 import type { RelationshipChanges, Viewport } from "../canvas/model";
 import { StatusBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
+import { keyHandlers } from "./actions/keyActions";
 import { createRootActions } from "./actions/rootActions";
+import { useEscapeClears } from "./actions/useEscapeClears";
 import { useMenuEvents } from "./actions/useMenuEvents";
+import { KeyboardShortcutsDialog, useKeyboardShortcuts } from "./keys";
 import { BusyOverlay } from "./root/BusyOverlay";
 import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
@@ -125,6 +128,8 @@ export function App() {
     [onViewportChange],
   );
   useMenuEvents(actions);
+  useKeyboardShortcuts(useMemo(() => keyHandlers(actions), [actions]));
+  useEscapeClears();
 
   // ----- selection -----
 
@@ -265,6 +270,7 @@ export function App() {
       />
       <BusyOverlay exporting={dialogs.exportBusy} importing={dialogs.importBusy} />
       <DotFileNotice open={dialogs.dotFileNoticeOpen} onOpenChange={setDotFileNoticeOpen} />
+      <KeyboardShortcutsDialog open={dialogs.shortcutsOpen} onOpenChange={dialogs.setShortcutsOpen} />
     </div>
   );
 }

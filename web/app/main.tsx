@@ -7,9 +7,12 @@ import "../styles/index.css";
 import { App } from "./App";
 import { writeFileBytes } from "./bridge";
 import { installDragLogging } from "./root/pageStart";
+import { useDialogStore } from "./stores/dialogStore";
+import { useHistoryStore } from "./stores/historyStore";
 import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
+import { useViewStore } from "./stores/viewStore";
 
 installDragLogging();
 
@@ -20,6 +23,9 @@ if (navigator.webdriver) {
     usePreferencesStore,
     useProjectStore,
     useNodeStore,
+    useViewStore,
+    useDialogStore,
+    useHistoryStore,
     writeFileBytes,
   };
 }
