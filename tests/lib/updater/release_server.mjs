@@ -1,4 +1,5 @@
-// A loopback HTTPS server for the updater's tests. Arguments: certificate, key, folder.
+// A loopback HTTPS server for the updater's tests. Arguments: certificate, key, folder and
+// optionally a port (else any free one).
 // Each request's path is looked up in the folder's routes.json, read afresh every time:
 //   { "/path": { "status": 200, "file": "name" | "body": "text" | "fill": bytes,
 //                "location": "address", "chunked": true } }
@@ -7,7 +8,7 @@ import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join } from "node:path";
 
-const [cert, key, folder] = process.argv.slice(2);
+const [cert, key, folder, port = "0"] = process.argv.slice(2);
 
 const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }, (request, response) => {
   const routes = JSON.parse(readFileSync(join(folder, "routes.json"), "utf8"));
@@ -40,6 +41,6 @@ const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }
   }
 });
 
-server.listen(0, "127.0.0.1", () => process.stdout.write(`${server.address().port}\n`));
+server.listen(Number(port), "127.0.0.1", () => process.stdout.write(`${server.address().port}\n`));
 process.stdin.on("end", () => process.exit(0));
 process.stdin.resume();
