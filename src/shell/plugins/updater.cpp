@@ -75,7 +75,9 @@ void Updater::run(const std::string& operation, const PageReplyPtr& reply) {
     return reply->reject("updater." + operation + " is not available in this application");
   }
   worker_.post([job = std::move(job), reply] {
-    g_main_context_invoke(nullptr, deliver_answer, new Answer{reply, job()});
+    // Always queued, never run here: answers and events touch the page on the main loop
+    // only, in the order they were made.
+    g_idle_add(deliver_answer, new Answer{reply, job()});
   });
 }
 
@@ -117,7 +119,7 @@ Status Updater::install() {
 }
 
 void Updater::emit_on_main_loop(const Json& event) {
-  g_main_context_invoke(nullptr, deliver_event, new Event{&emit_, event.dump()});
+  g_idle_add(deliver_event, new Event{&emit_, event.dump()});
 }
 
 }  // namespace corvanta::shell::plugins
