@@ -11,4 +11,20 @@ trap 'rm -rf "$work"' EXIT
 g++ -std=c++20 -O1 -o "$work/drag-source" "$repo/e2e/support/drag_source.cpp" $(pkg-config --cflags --libs gtk+-3.0)
 export CORVANTA_DRAG_SOURCE="$work/drag-source"
 
+# The updater's test build: the same program with its updater pointed at a loopback HTTPS
+# server, trusting that server's certificate and this machine's own signing key. Only the
+# updater's settings differ from the shipped build, so a rebuild recompiles one file.
+variant="$repo/build-updater-test"
+fixtures="$variant/fixtures"
+mkdir -p "$fixtures"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 \
+  -addext subjectAltName=IP:127.0.0.1 -keyout "$fixtures/server.key" -out "$fixtures/server.pem" 2>/dev/null
+[ -f "$fixtures/release.key" ] || minisign -G -W -p "$fixtures/release.pub" -s "$fixtures/release.key" >/dev/null
+cmake -S "$repo" -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=OFF \
+  -DCORVANTA_UPDATER_TEST_ENDPOINT="https://127.0.0.1:47443/storage/v1/object/public/corvanta_release/latest.json" \
+  -DCORVANTA_UPDATER_TEST_CA="$fixtures/server.pem" -DCORVANTA_UPDATER_PUBKEY="$(base64 -w0 "$fixtures/release.pub")" \
+  >/dev/null
+cmake --build "$variant" -j"$(nproc)" --target corvanta >/dev/null
+export CORVANTA_UPDATER_APP="$variant/src/shell/corvanta" CORVANTA_UPDATER_FIXTURES="$fixtures" CORVANTA_UPDATER_PORT=47443
+
 bash "$repo/scripts/desktop-session.sh" node --test --test-concurrency=1 tests/

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev libzstd-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev
+  minisign openssl
   clang libclang-rt-14-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils

@@ -10,6 +10,7 @@
 #include "lib/app/window_events.h"
 #include "shell/gtk_runtime.h"
 #include "shell/plugins/plugins.h"
+#include "shell/plugins/updater.h"
 
 namespace corvanta::shell {
 namespace {
@@ -59,6 +60,21 @@ Bridge::~Bridge() { detach(); }
 
 Status Bridge::attach(WebKitWebView* view) {
   if (Status started = worker_.start(); !started) return started;
+  if (runtime_.has_plugin(Plugin::Updater)) {
+    const AppContext& context = runtime_.context();
+    updater::UpdaterSettings settings{
+        .endpoint = context.updater.endpoints.empty() ? std::string() : context.updater.endpoints.front(),
+        .public_key = context.updater.pubkey,
+        .ca_file = context.updater.ca_file,
+        .running_version = context.product.version,
+        .platform = std::string(updater::platform_key()),
+    };
+    updater_ = std::make_unique<plugins::Updater>(std::move(settings), runtime_.options().executable,
+                                                  [this](std::string payload) {
+                                                    (void)emit(plugins::kUpdateDownloadEvent, payload);
+                                                  });
+    if (Status started = updater_->start(); !started) return started;
+  }
   view_ = view;
   content_ = webkit_web_view_get_user_content_manager(view);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler, nullptr)) {
@@ -71,6 +87,7 @@ Status Bridge::attach(WebKitWebView* view) {
 
 void Bridge::detach() {
   worker_.stop();
+  if (updater_) updater_->stop();
   if (content_ && message_handler_) {
     g_signal_handler_disconnect(content_, message_handler_);
     message_handler_ = 0;
@@ -167,9 +184,7 @@ void Bridge::run_plugin(const std::string& plugin, const std::string& operation,
     return plugins::run_opener(runtime_.window(), operation, args, reply);
   }
   if (plugin == "process" && registered(Plugin::Process)) return run_process_operation(operation, args, reply);
-  if (plugin == "updater" && registered(Plugin::Updater)) {
-    return reply->reject("the updater is not available in this build yet");
-  }
+  if (plugin == "updater" && updater_) return updater_->run(operation, reply);
   reply->reject(plugin + "." + operation + " is not available in this application");
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@
 namespace corvanta::shell {
 
 class GtkRuntime;
+namespace plugins {
+class Updater;
+}
 
 inline constexpr const char* kAppOrigin = "corvanta://localhost";
 inline constexpr const char* kBridgeHandler = "corvanta";
@@ -57,6 +61,7 @@ class Bridge {
   WebKitUserContentManager* content_ = nullptr;
   gulong message_handler_ = 0;
   CommandWorker worker_;
+  std::unique_ptr<plugins::Updater> updater_;
   OpenFiles open_files_;
   // Live page subscriptions by event name; an event goes out while its count is above 0.
   std::map<std::string, int, std::less<>> listened_;

@@ -8,14 +8,14 @@ namespace corvanta::shell {
 
 CommandWorker::~CommandWorker() { stop(); }
 
-Status CommandWorker::start() {
+Status CommandWorker::start(const char* name) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   int rc = pthread_attr_setstacksize(&attributes, kStartupThreadStack);
   if (rc == 0) rc = pthread_create(&thread_, &attributes, &CommandWorker::thread_main, this);
   pthread_attr_destroy(&attributes);
   if (rc != 0) return fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
-  pthread_setname_np(thread_, "commands");
+  pthread_setname_np(thread_, name);
   running_ = true;
   return {};
 }

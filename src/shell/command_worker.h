@@ -1,6 +1,6 @@
 #pragma once
-// One serial thread for the page's own commands: they run in arrival order and never on
-// the GTK main thread.
+// One serial thread for the page's own commands (and one for the updater's operations):
+// jobs run in arrival order and never on the GTK main thread.
 
 #include <pthread.h>
 
@@ -20,7 +20,7 @@ class CommandWorker {
   CommandWorker(const CommandWorker&) = delete;
   CommandWorker& operator=(const CommandWorker&) = delete;
 
-  Status start();  // a thread with an 8 MiB stack
+  Status start(const char* name = "commands");  // a thread with an 8 MiB stack
   void post(std::function<void()> job);
   // Lets the job in progress finish, drops the rest and joins the thread.
   void stop();

@@ -8,6 +8,7 @@
 
 #include "lib/app/app_menu.h"
 #include "lib/app/window_events.h"
+#include "lib/updater/install.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
 #include "shell/drop_target.h"
@@ -73,6 +74,9 @@ LaunchOptions parse_launch_options(int argc, char** argv) {
     options.argv.emplace_back(argv[i]);
     if (i > 0 && std::strcmp(argv[i], kAutomationFlag) == 0) options.automation = true;
   }
+  // Resolved now: once an update has been renamed over the file, /proc/self/exe names the
+  // old, deleted one.
+  if (Result<std::string> executable = updater::running_executable()) options.executable = std::move(*executable);
   return options;
 }
 
@@ -122,7 +126,7 @@ int GtkRuntime::run_loop() {
     std::vector<char*> argv;
     for (std::string& arg : options_.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
+    execv(options_.executable.c_str(), argv.data());
     std::fprintf(stderr, "failed to relaunch: %s\n", std::strerror(errno));
     return 1;
   }

@@ -22,6 +22,8 @@ std::span<const EmbeddedAsset> embedded_assets();
 
 struct LaunchOptions {
   std::vector<std::string> argv;  // kept for relaunching
+  // The executable's path as started; an update is installed there and a relaunch runs it.
+  std::string executable = "/proc/self/exe";
   bool automation = false;        // set only by the end-to-end driver's launch flag
 };
 

@@ -47,6 +47,7 @@ struct WindowConfig {
 struct UpdaterConfig {
   std::vector<std::string> endpoints;
   std::string pubkey;
+  std::string ca_file;  // empty: the system's trusted certificates; set by test builds only
 };
 
 // Where the page's build lands and where its development server listens.
