@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useNodeStore } from "./stores/nodeStore";
 import { useRelationshipStore } from "./stores/relationshipStore";
+import { useViewStore } from "./stores/viewStore";
 import type { FakeCommands } from "./testing/fakeCommands";
 import { freshPage, openProject } from "./testing/freshPage";
 import type { Project } from "./types";
@@ -60,5 +61,30 @@ describe("generated-view answers", () => {
     const nodesBefore = useNodeStore.getState().nodes;
     expect(applyViewRemovals(project.id, {})).toBe(true);
     expect(useNodeStore.getState().nodes).toBe(nodesBefore);
+  });
+
+  it("take along a relationship the user drew to a removed node, as the database's cascade does", () => {
+    const { answer, folder, fresh, freshLink } = viewOf(project.id);
+    const old = answer.removedNodeIds[0];
+    const drawn = fake.seedRelationship(project.id, old, folder.id, { type: "Draft of" });
+    const kept = fake.seedRelationship(project.id, folder.id, folder.id, { type: "Evidence for" });
+    useRelationshipStore.setState({ relationships: [...useRelationshipStore.getState().relationships, drawn, kept] });
+    applyGeneratedView(project.id, answer);
+    expect(useNodeStore.getState().nodes).toEqual([folder, fresh]);
+    expect(useRelationshipStore.getState().relationships).toEqual([kept, freshLink]);
+  });
+
+  it("take removed nodes and relationships out of the selection, and nothing else", () => {
+    const { answer, folder } = viewOf(project.id);
+    useViewStore.setState({ selectedNodeIds: new Set([folder.id, answer.removedNodeIds[0]]), selectedRelationshipId: answer.removedRelationshipIds[0] });
+    applyViewRemovals(project.id, answer);
+    expect([...useViewStore.getState().selectedNodeIds]).toEqual([folder.id]);
+    expect(useViewStore.getState().selectedRelationshipId).toBeNull();
+
+    const selection = new Set([folder.id]);
+    useViewStore.setState({ selectedNodeIds: selection, selectedRelationshipId: 77 });
+    applyViewRemovals(project.id, answer);
+    expect(useViewStore.getState().selectedNodeIds).toBe(selection);
+    expect(useViewStore.getState().selectedRelationshipId).toBe(77);
   });
 });

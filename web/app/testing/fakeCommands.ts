@@ -3,11 +3,13 @@
 // texts, cascades, part-way failures of "add_nodes"), and a test can make calls fail or hold
 // their answers back to play out interleavings. Its handlers are typed by the command
 // contract, and every call's top-level arguments are checked against the contract's table
-// with the native side's texts, so the stand-in cannot drift from the real commands.
+// with the native side's texts, so the stand-in cannot drift from the real commands. The
+// generated views walk folder listings that a test puts in place, never the real disk.
 
 import {
   COMMAND_ARGUMENTS,
   type ArgumentSpec,
+  type ClearTreeResponse,
   type CommandAnswers,
   type CommandArgs,
   type CommandName,
@@ -15,12 +17,16 @@ import {
   type Id,
   type Project,
   type Relationship,
+  type TreeResponse,
 } from "@contract";
 import { setBridgeTransport, type BridgeRequest, type BridgeTransport } from "../bridge";
+import { placeTimeline, placeTree, type FakeDiskEntry, type PlacedEntry } from "./fakeViewLayouts";
+
+export type { FakeDiskEntry } from "./fakeViewLayouts";
 
 type Args = Record<string, unknown>;
 type Handler = (args: Args) => unknown;
-/** The commands the stand-in answers; the ones that walk folders or read files are not faked. */
+/** The commands the stand-in answers; the bundle export, which reads files, is not faked. */
 type FakeHandlers = { [Name in CommandName]?: (args: CommandArgs[Name]) => CommandAnswers[Name] };
 
 export interface FakeCall {
@@ -79,6 +85,8 @@ export class FakeCommands implements BridgeTransport {
   readonly writtenFiles = new Map<string, Uint8Array>();
   /** Paths whose metadata cannot be read, as if the file were gone. */
   readonly missingPaths = new Set<string>();
+  /** Folder listings by folder path, for the generated views (see putFolder). */
+  readonly folders = new Map<string, FakeDiskEntry[]>();
   readonly calls: FakeCall[] = [];
 
   private readonly nextId = { project: 1, node: 1, relationship: 1 };
@@ -111,6 +119,10 @@ export class FakeCommands implements BridgeTransport {
         this.relationships.delete(id);
         return null;
       },
+      generate_timeline_view: ({ payload }) => this.generateTimelineCommand(payload),
+      clear_timeline_view: ({ projectId, rootNodeId }) => this.clearViewCommand("timeline", projectId, rootNodeId),
+      generate_tree_view: ({ payload }) => this.generateTreeCommand(payload),
+      clear_tree_view: ({ projectId, rootNodeId }) => this.clearViewCommand("tree", projectId, rootNodeId),
       get_app_preference: ({ key }) => this.preferences.get(key) ?? null,
       set_app_preference: ({ key, value }) => {
         this.preferences.set(key, value);
@@ -172,6 +184,11 @@ export class FakeCommands implements BridgeTransport {
     const node = { ...this.newNode(projectId, path, null, 0, 0), ...fields };
     this.nodes.set(node.id, node);
     return node;
+  }
+
+  /** What listing the folder at the path gives; a folder not put here does not exist. */
+  putFolder(path: string, listing: FakeDiskEntry[]): void {
+    this.folders.set(path, listing);
   }
 
   seedRelationship(projectId: Id, sourceId: Id, targetId: Id, fields: Partial<Relationship> = {}): Relationship {
@@ -397,6 +414,88 @@ export class FakeCommands implements BridgeTransport {
     this.relationships.set(id, stored);
     return stored;
   }
+
+  // ----- generated views: the native folder checks, clearing by tag and insert order -----
+
+  private viewFolder(kind: ViewKind, projectId: Id, rootNodeId: Id, generating: boolean): FileNode {
+    const folder = this.nodes.get(rootNodeId);
+    if (!folder) throw "Root node not found";
+    if (folder.projectId !== projectId) throw "Folder does not belong to this project";
+    if (generating && folder.fileType !== "FOLDER") {
+      throw `${kind === "tree" ? "Tree" : "Timeline"} view can only be generated from a folder`;
+    }
+    return folder;
+  }
+
+  private clearTag(projectId: Id, tag: string): ClearTreeResponse {
+    const tagged = <T extends { projectId: Id; generatedTag: string | null }>(records: Iterable<T>) =>
+      [...records].filter((record) => record.projectId === projectId && record.generatedTag === tag);
+    const removedRelationshipIds = tagged(this.relationships.values()).map((r) => r.id);
+    const removedNodeIds = tagged(this.nodes.values()).map((node) => node.id);
+    for (const id of removedRelationshipIds) this.relationships.delete(id);
+    // The cascade takes untagged relationships too, without listing them.
+    for (const id of removedNodeIds) this.deleteNodeCommand({ id });
+    return { tag, removedNodeIds, removedRelationshipIds };
+  }
+
+  private clearViewCommand(kind: ViewKind, projectId: Id, rootNodeId: Id): ClearTreeResponse {
+    const folder = this.viewFolder(kind, projectId, rootNodeId, false);
+    return this.clearTag(projectId, viewTag(kind, projectId, folder.filePath));
+  }
+
+  private generateTimelineCommand(request: CommandArgs["generate_timeline_view"]["payload"]): TreeResponse {
+    const { projectId, rootNodeId, sortBy, direction } = request;
+    const folder = this.viewFolder("timeline", projectId, rootNodeId, true);
+    const cleared = this.clearTag(projectId, viewTag("timeline", projectId, folder.filePath));
+    const listing = this.folders.get(folder.filePath);
+    if (!listing) throw "Folder path does not exist";
+    const placed = placeTimeline({ path: folder.filePath, posX: folder.posX, posY: folder.posY }, listing, sortBy, direction);
+    const nodes = this.insertView(projectId, cleared.tag, placed);
+    const chain = [folder, ...nodes];
+    const relationships = nodes.map((node, index) =>
+      this.seedRelationship(projectId, chain[index].id, node.id, { generatedTag: cleared.tag }),
+    );
+    return { nodes, relationships, ...cleared };
+  }
+
+  private generateTreeCommand(request: CommandArgs["generate_tree_view"]["payload"]): TreeResponse {
+    const { projectId, rootNodeId, direction } = request;
+    const folder = this.viewFolder("tree", projectId, rootNodeId, true);
+    const cleared = this.clearTag(projectId, viewTag("tree", projectId, folder.filePath));
+    // A folder that is gone or cannot be listed gives a tree of the folder alone.
+    const listing = this.folders.get(folder.filePath) ?? [];
+    const placed = placeTree({ path: folder.filePath, posX: folder.posX, posY: folder.posY }, listing, direction);
+    const nodes = this.insertView(projectId, cleared.tag, placed);
+    const idOf = new Map(nodes.map((node) => [node.filePath, node.id]));
+    idOf.set(folder.filePath, folder.id);
+    const relationships: Relationship[] = [];
+    for (const entry of placed) {
+      const parent = entry.parentPath === null ? undefined : idOf.get(entry.parentPath);
+      const child = idOf.get(entry.path);
+      if (parent === undefined || child === undefined) continue;
+      relationships.push(this.seedRelationship(projectId, parent, child, { generatedTag: cleared.tag }));
+    }
+    return { nodes, relationships, ...cleared };
+  }
+
+  private insertView(projectId: Id, tag: string, placed: readonly PlacedEntry[]): FileNode[] {
+    if (placed.length === 0) return [];
+    const entries = placed.map(({ path, posX, posY }) => ({ path, posX, posY, generatedTag: tag }));
+    const created = this.addNodesCommand({ payload: { projectId, nodes: entries } });
+    return created.map((node, index) => {
+      if (!placed[index].isFolder) return node;
+      const folder = { ...node, fileType: "FOLDER" };
+      this.nodes.set(folder.id, folder);
+      return folder;
+    });
+  }
+}
+
+type ViewKind = "timeline" | "tree";
+
+/** The tag that marks every row of one view: scheme, project id and the folder's path. */
+export function viewTag(kind: ViewKind, projectId: Id, folderPath: string): string {
+  return `${kind}://${projectId}::${folderPath}`;
 }
 
 /** A fresh fake, installed as the page's bridge. */
