@@ -8,6 +8,7 @@ import { resetNodeRequests, useNodeStore } from "../stores/nodeStore";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import { resetRelationshipRequests, useRelationshipStore } from "../stores/relationshipStore";
+import { useSearchStore } from "../stores/searchStore";
 import { useViewStore } from "../stores/viewStore";
 
 export function resetStores(): void {
@@ -25,6 +26,7 @@ export function resetStores(): void {
   useHistoryStore.getState().clear();
   useViewStore.setState(useViewStore.getInitialState(), true);
   useDialogStore.setState(useDialogStore.getInitialState(), true);
+  useSearchStore.setState(useSearchStore.getInitialState(), true);
   usePreferencesStore.setState({
     ...DEFAULT_PREFERENCES,
     privilegeTerms: [...DEFAULT_PREFERENCES.privilegeTerms],
