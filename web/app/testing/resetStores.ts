@@ -9,6 +9,7 @@ import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import { resetRelationshipRequests, useRelationshipStore } from "../stores/relationshipStore";
 import { useViewDialogStore } from "../stores/viewDialogStore";
+import { useSearchStore } from "../stores/searchStore";
 import { useViewStore } from "../stores/viewStore";
 
 export function resetStores(): void {
@@ -27,6 +28,7 @@ export function resetStores(): void {
   useViewStore.setState(useViewStore.getInitialState(), true);
   useDialogStore.setState(useDialogStore.getInitialState(), true);
   useViewDialogStore.setState(useViewDialogStore.getInitialState(), true);
+  useSearchStore.setState(useSearchStore.getInitialState(), true);
   usePreferencesStore.setState({
     ...DEFAULT_PREFERENCES,
     privilegeTerms: [...DEFAULT_PREFERENCES.privilegeTerms],

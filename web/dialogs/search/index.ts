@@ -1,0 +1,3 @@
+// The search's dialog as the root uses it.
+
+export { SearchHelpDialog, type SearchHelpDialogProps } from "./SearchHelpDialog";
