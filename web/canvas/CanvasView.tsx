@@ -7,6 +7,7 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRe
 import { Layer, Stage, Text } from "react-konva";
 import type { FileNode, Id, Relationship } from "@contract";
 import { useLatest } from "../ui";
+import { AlignmentGuidesLayer } from "./AlignmentGuidesLayer";
 import {
   CanvasContextMenu,
   type CanvasMenu,
@@ -18,6 +19,7 @@ import { CanvasCornerButtons, CanvasToolbar } from "./CanvasToolbar";
 import { ARROW_DRAG_LAYER, CARD_DRAG_LAYER } from "./cardDragLayer";
 import type { CanvasViewHandle, CanvasViewProps } from "./canvasViewProps";
 import {
+  alignmentGuides,
   canvasColours,
   createGeometryThrottle,
   cullBounds,
@@ -25,10 +27,12 @@ import {
   followNodes,
   labelPickerPosition,
   mapToStage,
+  NO_GUIDES,
   panToNodeViewport,
   pickerLabels,
   pointerDistance,
   sameBounds,
+  sameGuides,
   snapBounds,
   splitArrows,
   visibleArea,
@@ -36,6 +40,7 @@ import {
   wheelFactor,
   type Bounds,
   type GeometryThrottle,
+  type Guides,
   type IndexedNodes,
   type Point,
   type RelationshipChanges,
@@ -43,6 +48,8 @@ import {
 import { FileNodesLayer } from "./FileNodesLayer";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
+import { createLiveValue } from "./liveValue";
+import { DraggedShieldLayer, PrivilegeShieldsLayer, type DragPlace } from "./PrivilegeShields";
 import { RelationshipHandles } from "./RelationshipHandles";
 import { RelationshipsLayer } from "./RelationshipsLayer";
 import { RenameField } from "./RenameField";
@@ -125,19 +132,36 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const index = useMemo(() => (indexed.current = followNodes(indexed.current, nodes, movingId)), [nodes, movingId]);
   const nodesById = index.all;
 
+  // Where the dragged card is and which guides it meets: set on every move and read only
+  // by the dragged shield and the guides layer, so a move renders nothing else here.
+  const [dragPlace] = useState(() => createLiveValue<DragPlace | null>(null));
+  const [guides] = useState(() => createLiveValue<Guides>(NO_GUIDES, sameGuides));
+
   const onDragNodeStart = useCallback(
     (node: FileNode) => {
+      dragPlace.set(null);
       setMovingId(node.id);
       latest.current.onDragNodeStart?.(node);
     },
-    [latest],
+    [latest, dragPlace],
+  );
+  const onDragNodeMove = useCallback(
+    (node: FileNode, position: Point) => {
+      dragPlace.set({ id: node.id, x: position.x, y: position.y });
+      const { alignmentGuides: guidesOn, nodes: list } = latest.current;
+      guides.set(guidesOn ? alignmentGuides({ id: node.id, x: position.x, y: position.y }, list) : NO_GUIDES);
+      latest.current.onDragNodeMove?.(node, position);
+    },
+    [latest, dragPlace, guides],
   );
   const onDragNodeEnd = useCallback(
     (node: FileNode, position: Point) => {
+      guides.set(NO_GUIDES);
+      dragPlace.set(null);
       latest.current.onDragNodeEnd?.(node, position);
       setMovingId(null);
     },
-    [latest],
+    [latest, dragPlace, guides],
   );
 
   // ----- relationship geometry while its handle is dragged -----
@@ -385,6 +409,10 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const renameCorner = renameNode ? mapToStage({ x: renameNode.posX, y: renameNode.posY }, view.pan, view.zoom) : null;
   const temporaryEnd = drawing.shownEnd(nodesById);
   const listening = !spaceHeld;
+  const matches = props.privilegeMatches ?? null;
+  const showShields = capture ? capture.showPrivilege : true;
+  const movingNode = movingId !== null ? nodesById.get(movingId) : undefined;
+  const movingShielded = movingNode && matches?.get(movingNode.id) === true ? movingNode : null;
 
   // What both arrow layers (resting and dragged) share.
   const arrowLook = {
@@ -453,7 +481,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             onSelect={props.onSelectNodes}
             onOpen={props.onOpenNode}
             onDragStart={onDragNodeStart}
-            onDragMove={props.onDragNodeMove}
+            onDragMove={onDragNodeMove}
             onDragEnd={onDragNodeEnd}
             onContextMenu={onNodeContextMenu}
             onAnchorDragStart={drawing.start}
@@ -463,8 +491,16 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
         </Layer>
         {/* The dragged card, lifted here by its own handlers; React puts nothing in it. */}
         <Layer name={CARD_DRAG_LAYER} listening={listening} />
-        {/* "alignment-guides" goes here, present only while guides are on and one exists. */}
-        <Layer name="privilege-shields" listening={false} visible={capture ? capture.showPrivilege : true} />
+        <AlignmentGuidesLayer enabled={props.alignmentGuides} guides={guides} area={area} />
+        <PrivilegeShieldsLayer
+          nodes={index.others}
+          matches={matches}
+          movingId={movingId}
+          bounds={bounds}
+          visible={showShields}
+        />
+        {/* The dragged card's shield, above the others until the drag ends. */}
+        <DraggedShieldLayer node={movingShielded} place={dragPlace} visible={showShields} />
         <Layer name="arrows" listening={listening}>
           <RelationshipsLayer
             relationships={arrows.resting}

@@ -1,6 +1,7 @@
 // The map's plain logic, as the canvas and the root use it: sizes and steps, viewport
 // maths, card and arrow geometry, culling, snapping, the grid, how cards and arrows look,
-// capture boxes, relationship labels and the selection and duplicate rules. Nothing behind
+// capture boxes, relationship labels, the selection and duplicate rules, and the
+// overlays: critical scores, privilege matches, shields and alignment guides. Nothing behind
 // this face draws, renders or reaches into a store; the helpers it leaves out stay inside.
 
 export {
@@ -72,3 +73,4 @@ export { isDuplicateRelationship } from "./relationshipDuplicates";
 export { criticalScores } from "./criticalScores";
 export { privilegeMatches, privilegePattern, type PrivilegeRules } from "./privilegeMatches";
 export { alignmentGuides, GUIDE_TOLERANCE, NO_GUIDES, type Guides } from "./alignmentGuides";
+export { GUIDE, guideLines, hasGuide, sameGuides, SHIELD, shieldedNodes, shieldPoint, type GuideLine } from "./overlayMarks";
