@@ -2,3 +2,9 @@
 // its props and never reaches into a store.
 
 export { StatusBar, type StatusBarProps } from "./StatusBar";
+export {
+  InspectorPanel,
+  type InspectorPanelProps,
+  type RegisterPendingSave,
+  type ViewToggles,
+} from "./inspector";
