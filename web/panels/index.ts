@@ -4,3 +4,10 @@
 
 export { StatusBar, type StatusBarProps } from "./StatusBar";
 export { TopBar, ThemeToggle, SEARCH_INPUT_ID, type TopBarProps, type TopBarSearchProps } from "./topbar";
+export {
+  InspectorPanel,
+  type InspectorPanelProps,
+  type RegisterPendingSave,
+  type ViewToggles,
+} from "./inspector";
+export * from "./sidebar";
