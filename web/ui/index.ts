@@ -3,6 +3,7 @@
 // imports from them.
 
 export { cn } from "./cn";
+export { focusRing } from "./focusRing";
 export { useLatest } from "./useLatest";
 export { Spinner, type SpinnerProps } from "./Spinner";
 export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
