@@ -2,4 +2,7 @@
 // show through their props and never reach into a store.
 
 export { ProjectSidebar, type ProjectSidebarProps } from "./ProjectSidebar";
+export { ProjectDialogs, type ProjectDialogsProps } from "./ProjectDialogs";
+export { ProjectFormDialog, type ProjectFormDialogProps, type ProjectFormValues } from "./ProjectFormDialog";
+export { DeleteProjectDialog, type DeleteProjectDialogProps } from "./DeleteProjectDialog";
 export { formatUpdatedAt } from "./formatUpdatedAt";
