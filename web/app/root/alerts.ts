@@ -6,6 +6,7 @@ export const ALERTS = {
   deleteNodes: "Failed to delete nodes",
   renameNode: "Unable to rename node",
   openFolder: "Unable to open folder",
+  newProjectGrid: "The project was created, but its grid setting could not be stored.",
 } as const;
 
 /** The file's name and the reason, for a file that is there but could not be opened or shown. */
