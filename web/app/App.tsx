@@ -6,17 +6,25 @@
 import { useCallback, useMemo, useRef } from "react";
 import { CanvasView, type CanvasViewHandle } from "../canvas";
 import type { RelationshipChanges, Viewport } from "../canvas/model";
-import { StatusBar } from "../panels";
+import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
+import { SearchHelpDialog } from "../dialogs/search";
+import { StatusBar, TopBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
 import { keyHandlers } from "./actions/keyActions";
 import { createRootActions } from "./actions/rootActions";
-import { useEscapeClears } from "./actions/useEscapeClears";
 import { useMenuEvents } from "./actions/useMenuEvents";
 import { KeyboardShortcutsDialog, useKeyboardShortcuts } from "./keys";
 import { BusyOverlay } from "./root/BusyOverlay";
 import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
 import { FileNotFoundDialog } from "./root/FileNotFoundDialog";
+import { InspectorColumn } from "./root/InspectorColumn";
+import { ProjectDialogsHost, ProjectSidebarColumn } from "./root/ProjectPanels";
+import { useEscapeClearsSearch } from "./root/useEscapeClearsSearch";
+import { useMapHighlight } from "./root/useMapHighlight";
+import { useSearchBindings } from "./root/useSearchBindings";
+import { useViewDialogs } from "./root/useViewDialogs";
+import { viewMenuHandlers } from "./root/viewActions";
 import { useHydration } from "./root/useHydration";
 import { useMissingRefresh } from "./root/useMissingRefresh";
 import {
@@ -129,7 +137,10 @@ export function App() {
   );
   useMenuEvents(actions);
   useKeyboardShortcuts(useMemo(() => keyHandlers(actions), [actions]));
-  useEscapeClears();
+  useEscapeClearsSearch();
+  const search = useSearchBindings(useCallback((id: Id) => canvas.current?.panToNode(id), []));
+  const highlightNodeIds = useMapHighlight(search.canvas.highlightNodeIds, relationships);
+  const viewDialogs = useViewDialogs();
 
   // ----- selection -----
 
@@ -190,10 +201,17 @@ export function App() {
 
   return (
     <div className="flex h-screen flex-col gap-4 overflow-hidden p-4" data-testid="app-root">
-      {/* The top bar takes the first row. */}
+      <TopBar
+        actions={actions}
+        canUndo={canUndo}
+        canRedo={canRedo}
+        snapToGrid={snapToGrid}
+        alignmentGuides={alignmentGuides}
+        {...search.topBar}
+      />
       <div className="relative flex min-h-0 flex-1 gap-4">
         {dialogs.sidebarCollapsed ? <ExpandButton side="left" onClick={() => dialogs.setSidebarCollapsed(false)} /> : null}
-        {/* The project sidebar stands here. */}
+        <ProjectSidebarColumn actions={actions} />
         <main className="min-h-0 min-w-0 flex-1">
           <div className="glass-panel h-full rounded-2xl p-3 shadow-[0_20px_60px_rgba(0,0,0,0.3)]">
             <CanvasView
@@ -205,9 +223,9 @@ export function App() {
               relationships={relationships}
               selectedNodeIds={selectedNodeIds}
               selectedRelationshipId={selectedRelationshipId}
-              highlightNodeIds={null}
-              highlightRelationshipIds={null}
-              searchFocusNodeId={null}
+              highlightNodeIds={highlightNodeIds}
+              highlightRelationshipIds={search.canvas.highlightRelationshipIds}
+              searchFocusNodeId={search.canvas.searchFocusNodeId}
               snapToGrid={snapToGrid}
               alignmentGuides={alignmentGuides}
               criticalScores={overlays.criticalScores}
@@ -232,6 +250,7 @@ export function App() {
               onRelationshipUpdate={onRelationshipUpdate}
               onRelationshipSelect={onRelationshipSelect}
               onDeleteRelationship={onDeleteRelationship}
+              {...viewMenuHandlers}
               onUndo={actions.undo.perform}
               onRedo={actions.redo.perform}
               onZoomIn={actions.zoomIn.perform}
@@ -240,7 +259,13 @@ export function App() {
             />
           </div>
         </main>
-        {/* The inspector stands here. */}
+        <InspectorColumn
+          actions={actions}
+          project={project}
+          onRenameNode={onRenameNode}
+          onOpenNode={onOpenNode}
+          onRevealNode={onRevealNode}
+        />
         {dialogs.inspectorCollapsed ? (
           <ExpandButton side="right" onClick={() => dialogs.setInspectorCollapsed(false)} />
         ) : null}
@@ -253,6 +278,7 @@ export function App() {
         onOpenPreferences={() => dialogs.setPreferencesOpen(true)}
       />
 
+      <ProjectDialogsHost />
       <FileNotFoundDialog
         isOpen={dialogs.missingNode !== null}
         node={dialogs.missingNode}
@@ -270,7 +296,10 @@ export function App() {
       />
       <BusyOverlay exporting={dialogs.exportBusy} importing={dialogs.importBusy} />
       <DotFileNotice open={dialogs.dotFileNoticeOpen} onOpenChange={setDotFileNoticeOpen} />
+      <GenerateTimelineDialog {...viewDialogs.timeline} />
+      <GenerateTreeDialog {...viewDialogs.tree} />
       <KeyboardShortcutsDialog open={dialogs.shortcutsOpen} onOpenChange={dialogs.setShortcutsOpen} />
+      <SearchHelpDialog open={dialogs.searchHelpOpen} onOpenChange={dialogs.setSearchHelpOpen} />
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // memory only: it never stores them. Actions and panels open and close them here.
 
 import { create } from "zustand";
-import type { FileNode, Id } from "../types";
+import type { FileNode, Id, Project } from "../types";
 
 export interface DialogState {
   missingNode: FileNode | null;
@@ -11,6 +11,8 @@ export interface DialogState {
   dotFileNoticeOpen: boolean;
   preferencesOpen: boolean;
   createProjectOpen: boolean;
+  renameTarget: Project | null;
+  deleteTarget: Project | null;
   shortcutsOpen: boolean;
   searchHelpOpen: boolean;
   exportBusy: boolean;
@@ -25,6 +27,8 @@ export interface DialogState {
   setDotFileNoticeOpen(open: boolean): void;
   setPreferencesOpen(open: boolean): void;
   setCreateProjectOpen(open: boolean): void;
+  setRenameTarget(project: Project | null): void;
+  setDeleteTarget(project: Project | null): void;
   setShortcutsOpen(open: boolean): void;
   setSearchHelpOpen(open: boolean): void;
   setSidebarCollapsed(collapsed: boolean): void;
@@ -38,6 +42,8 @@ export const useDialogStore = create<DialogState>()((set) => ({
   dotFileNoticeOpen: false,
   preferencesOpen: false,
   createProjectOpen: false,
+  renameTarget: null,
+  deleteTarget: null,
   shortcutsOpen: false,
   searchHelpOpen: false,
   exportBusy: false,
@@ -54,6 +60,8 @@ export const useDialogStore = create<DialogState>()((set) => ({
   setDotFileNoticeOpen: (dotFileNoticeOpen) => set({ dotFileNoticeOpen }),
   setPreferencesOpen: (preferencesOpen) => set({ preferencesOpen }),
   setCreateProjectOpen: (createProjectOpen) => set({ createProjectOpen }),
+  setRenameTarget: (renameTarget) => set({ renameTarget }),
+  setDeleteTarget: (deleteTarget) => set({ deleteTarget }),
   setShortcutsOpen: (shortcutsOpen) => set({ shortcutsOpen }),
   setSearchHelpOpen: (searchHelpOpen) => set({ searchHelpOpen }),
   setSidebarCollapsed: (sidebarCollapsed) => set({ sidebarCollapsed }),

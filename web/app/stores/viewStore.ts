@@ -31,7 +31,8 @@ export interface ViewState {
   setHighlightActive(active: boolean): void;
   toggleSnapToGrid(): void;
   toggleAlignmentGuides(): void;
-  setDragAids(snapToGrid: boolean, alignmentGuides: boolean): void;
+  setSnapToGrid(on: boolean): void;
+  setAlignmentGuides(on: boolean): void;
   toggleCriticalPath(projectId: Id | null): void;
   togglePrivilegeShield(projectId: Id | null): void;
 }
@@ -84,8 +85,11 @@ export const useViewStore = create<ViewState>()((set, get) => ({
   toggleAlignmentGuides() {
     set({ alignmentGuides: !get().alignmentGuides });
   },
-  setDragAids(snapToGrid, alignmentGuides) {
-    set({ snapToGrid, alignmentGuides });
+  setSnapToGrid(snapToGrid) {
+    set({ snapToGrid });
+  },
+  setAlignmentGuides(alignmentGuides) {
+    set({ alignmentGuides });
   },
   toggleCriticalPath(projectId) {
     if (projectId === null) return;
