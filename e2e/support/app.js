@@ -181,10 +181,11 @@ class App {
     return stdout.trim().split("\n").filter(Boolean).pop();
   }
 
+  /** Presses keys as xdotool names them; several, split by spaces, go in one quick run. */
   async pressKeys(keys) {
     const id = await this.xwindow();
     await run("xdotool", ["windowactivate", "--sync", id]);
-    await run("xdotool", ["key", "--clearmodifiers", keys]);
+    await run("xdotool", ["key", "--clearmodifiers", ...keys.split(" ")]);
   }
 
   async waitForExit() {

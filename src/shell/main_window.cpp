@@ -3,8 +3,20 @@
 namespace corvanta::shell {
 namespace {
 
+// The web engine runs a few editing keys itself wherever the focus is, even outside any
+// field, and then reports them handled; such a key would never come back to the menu.
+// Ctrl+Shift+V is one (paste as plain text), and it is Export as SVG here, so the menu
+// takes it first. Ctrl+V still pastes, and the page's fields are plain text anyway.
+bool engine_claims_everywhere(const GdkEventKey* event) {
+  const guint mods = event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+  return gdk_keyval_to_lower(event->keyval) == GDK_KEY_v && mods == (GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+}
+
 gboolean on_key(GtkWidget* widget, GdkEventKey* event, gpointer) {
   GtkWindow* window = GTK_WINDOW(widget);
+  if (event->type == GDK_KEY_PRESS && engine_claims_everywhere(event) && gtk_window_activate_key(window, event)) {
+    return TRUE;
+  }
   // First pass: the web view takes every key and answers later. When the page did not
   // handle it, WebKit delivers the same key again, the web view lets it through, and
   // it reaches the accelerators here.

@@ -19,7 +19,8 @@ MainWindow create_main_window(const WindowConfig& config, const std::vector<uint
                               GtkAccelGroup* accelerators);
 
 // Key presses reach the focused web view first; only keys the page leaves unhandled
-// (WebKit hands them back) go on to the menu accelerators.
+// (WebKit hands them back) go on to the menu accelerators. The one menu key the engine
+// would keep for itself even outside a field (Ctrl+Shift+V) goes to the menu first.
 void route_keys_to_page_first(GtkWindow* window);
 
 }  // namespace corvanta::shell
