@@ -328,6 +328,40 @@ async function dragCard(app) {
   return playGesture(app, dragEvents(await findPoint(app, "card"), 60, 4));
 }
 
+/** Flips the current project's critical path or privilege shield as the root's toggles do. */
+async function toggleOverlay(app, which) {
+  await app.script(
+    `const t = window.__corvantaTest;
+     const id = t.useProjectStore.getState().currentProjectId;
+     const view = t.useViewStore.getState();
+     if (arguments[0] === "critical") view.toggleCriticalPath(id); else view.togglePrivilegeShield(id);`,
+    which,
+  );
+}
+
+/** The longest frame among the frames right after the critical path is turned on. */
+async function criticalToggleFrame(app) {
+  const result = await app.session.executeAsyncScript(
+    `const done = arguments[0];
+     const t = window.__corvantaTest;
+     const id = t.useProjectStore.getState().currentProjectId;
+     const times = [];
+     let toggled = false;
+     const tick = (now) => {
+       times.push(now);
+       if (!toggled && times.length === 10) {
+         toggled = true;
+         t.useViewStore.getState().toggleCriticalPath(id);
+       }
+       if (times.length < 40) return requestAnimationFrame(tick);
+       const intervals = times.slice(10).map((time, i) => time - times[9 + i]);
+       done(Math.max(...intervals));
+     };
+     requestAnimationFrame(tick);`,
+  );
+  return result;
+}
+
 /**
  * Time to the first full draw of a freshly loaded map, in ms from the reload's navigation
  * start (performance.now()'s origin). A watcher is installed in the new page as soon as the
@@ -428,8 +462,8 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ROUNDS = 3;
 
-// BENCH_CASES=pan,drag,draw,focus runs only the named cases (the 100-card reference always runs).
-const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw,focus").split(","));
+// BENCH_CASES=pan,drag,draw,focus,overlays runs only the named cases (the 100-card reference always runs).
+const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw,focus,overlays").split(","));
 
 /**
  * Both sides of a ratio in each round, then the medians of the rounds: a busy machine
@@ -461,6 +495,10 @@ async function main() {
     const ref = await buildMap(app, files, 10, 10, layout.stepX, layout.stepY);
     const big = cases.has("pan") || cases.has("focus") ? await buildMap(app, files, 142, 141, layout.stepX, layout.stepY) : null;
     const mid = cases.has("drag") || cases.has("draw") ? await buildMap(app, files, 71, 71, layout.stepX, layout.stepY) : null;
+    // A third of these cards' paths hold a default privilege term.
+    const overlayFiles = files.slice(0, 21).map((file, i) => (i % 3 === 0 ? file.replace("file-", "attorney-") : file));
+    for (const file of overlayFiles) writeFileSync(file, "card\n");
+    const marked = cases.has("overlays") ? await buildMap(app, overlayFiles, 71, 71, layout.stepX, layout.stepY) : null;
     console.log(`# canvas ${box.width}x${box.height} px at zoom ${ZOOM}; ${ROUNDS} rounds, each case on every map in turn`);
 
     const shown = (g) => `${g.drawn.cards} cards, ${g.drawn.arrows} arrows drawn`;
@@ -468,7 +506,10 @@ async function main() {
       console.log(`#   ${name}: median ${ms(g.median)} p95 ${ms(g.p95)} (${g.frames} frames)`);
       if (g.profile) console.log(`#     ${g.profile}`);
     };
-    const figures = { refPan: [], bigPan: [], refZoom: [], bigZoom: [], refDrag: [], midDrag: [], draws: [], focus: [] };
+    const figures = {
+      refPan: [], bigPan: [], refZoom: [], bigZoom: [], refDrag: [], midDrag: [], draws: [], focus: [],
+      plainDrag: [], overlayDrag: [], markedPan: [], criticalFrame: [],
+    };
     for (let round = 1; round <= ROUNDS; round++) {
       console.log(`# round ${round}, load ${loadAverage()}`);
       await showMap(app, ref);
@@ -501,6 +542,25 @@ async function main() {
         console.log(`#   first full draw, ${mid.created.length} cards: ${ms(draw.drawn)} (rendered ${ms(draw.rendered)})`);
         figures.draws.push(draw.drawn);
       }
+      if (cases.has("overlays")) {
+        await showMap(app, marked);
+        const plain = await dragCard(app);
+        report(`drag among ${marked.created.length}, overlays off`, plain);
+        figures.plainDrag.push(plain.median);
+        const pan = (await panAndZoom(app)).pan;
+        figures.markedPan.push(pan.median);
+        await toggleOverlay(app, "shield");
+        await sleep(1000);
+        const frame = await criticalToggleFrame(app);
+        console.log(`#   critical path turned on, ${marked.created.length} cards: longest frame ${ms(frame)} (pan ${ms(pan.median)})`);
+        figures.criticalFrame.push(frame);
+        await sleep(1000);
+        const both = await dragCard(app);
+        report(`drag among ${marked.created.length}, critical path and shield on`, both);
+        figures.overlayDrag.push(both.median);
+        await toggleOverlay(app, "critical");
+        await toggleOverlay(app, "shield");
+      }
       if (cases.has("focus")) {
         await showMap(app, big);
         rmSync(files[0]);
@@ -527,6 +587,15 @@ async function main() {
     if (cases.has("draw")) {
       const best = Math.min(...figures.draws);
       line(`first full draw, ${mid.created.length} cards`, `${ms(best)} (best of ${figures.draws.length})`, "< 1000 ms from navigation start", best < 1000);
+    }
+    if (cases.has("overlays")) {
+      const name = `drag among ${marked.created.length}, critical path and shield on`;
+      const a = median(figures.plainDrag);
+      const b = median(figures.overlayDrag);
+      line(name, `median ${ms(b)} vs ${ms(a)}: ${(b / a).toFixed(2)}x`, "<= 1.25x (both off)", b <= 1.25 * a);
+      const frame = median(figures.criticalFrame);
+      const pan = median(figures.markedPan);
+      line("critical path turned on: longest frame", `${ms(frame)} vs pan ${ms(pan)}: ${(frame / pan).toFixed(2)}x`, "<= 2x (pan frame)", frame <= 2 * pan);
     }
     if (cases.has("focus")) {
       const worst = median(figures.focus.map((f) => f.worst));

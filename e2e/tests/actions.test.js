@@ -106,6 +106,8 @@ test("in a text field Backspace, ? and Ctrl+Z edit the text and nothing else", a
     await app.pressKeys("ctrl+z");
     await sleep(SETTLE_MS);
     assert.equal(await cardCount(app), 1, "Ctrl+Z in a field undid a map step");
+    const undone = await app.script(`return document.getElementById("probe").value`);
+    assert.ok(undone.length < 2, `Ctrl+Z did not undo the field's typing (${undone})`);
     assert.equal(await dialogs(app, "d.shortcutsOpen || d.removalOpen"), false);
     assert.equal((await storedNodes(app)).length, 1);
 
@@ -115,6 +117,25 @@ test("in a text field Backspace, ? and Ctrl+Z edit the text and nothing else", a
       "Escape left the focus in the field",
     );
     assert.equal(await view(app, "v.selectedNodeIds.size"), 0, "Escape in a field did not clear the selection");
+  } finally {
+    await app.close();
+  }
+});
+
+/** How many shields the map draws. */
+const shields = (app) =>
+  app.script(`const layer = window.Konva.stages[0].findOne(".privilege-shields"); return layer ? layer.find("Path").length : 0;`);
+
+test("the shield marks a card whose path holds a privilege term, and none with both privilege preferences off", async () => {
+  const app = await startOnMap();
+  try {
+    await dropNewFiles(app, ["attorney-letter.txt", "plain.txt"], 300, 300);
+    await focusMap(app);
+    await app.pressKeys("ctrl+alt+p");
+    await waitFor(async () => (await shields(app)) === 1, "no shield on the attorney's letter");
+    await app.script(`const p = window.__corvantaTest.usePreferencesStore.getState();
+      return Promise.all([p.setPrivilegePathDefault(false), p.setPrivilegeTagsDefault(false)]);`);
+    await waitFor(async () => (await shields(app)) === 0, "the shield stayed with both preferences off");
   } finally {
     await app.close();
   }

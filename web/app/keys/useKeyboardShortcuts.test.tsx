@@ -78,10 +78,22 @@ describe("useKeyboardShortcuts", () => {
     const presses: KeyInit[] = [
       { key: "Backspace", code: "Backspace" },
       { key: "Delete", code: "Delete" },
-      { key: "z", code: "KeyZ", ctrlKey: true },
       { key: "?", code: "Slash", shiftKey: true },
     ];
     for (const init of presses) expect(keyDown(field, init).defaultPrevented, init.key).toBe(false);
+    expect(calledOf(handlers)).toEqual([]);
+  });
+
+  it("undoes and redoes a field's own typing on Mod+Z and Mod+Shift+Z, never a map step", () => {
+    const handlers = allHandlers();
+    const page = render(<Fields />);
+    renderHook(() => useKeyboardShortcuts(handlers));
+    const edits: string[] = [];
+    document.execCommand = ((command: string) => (edits.push(command), true)) as typeof document.execCommand;
+    const field = page.getByTestId("input");
+    expect(keyDown(field, { key: "z", code: "KeyZ", ctrlKey: true }).defaultPrevented).toBe(true);
+    expect(keyDown(field, { key: "Z", code: "KeyZ", ctrlKey: true, shiftKey: true }).defaultPrevented).toBe(true);
+    expect(edits).toEqual(["undo", "redo"]);
     expect(calledOf(handlers)).toEqual([]);
   });
 

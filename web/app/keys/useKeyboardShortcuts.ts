@@ -18,9 +18,23 @@ function isTextEntry(target: EventTarget | null): target is HTMLElement {
   return target.closest('[contenteditable]:not([contenteditable="false"])') !== null;
 }
 
+/**
+ * Mod+Z and Mod+Shift+Z in a field undo and redo the field's typing. The web view does not
+ * take them itself, so unclaimed they would reach the native menu's Undo and undo a map
+ * step; claimed here, they run the field's own editing history instead.
+ */
+function undoTyping(event: KeyboardEvent, mac: boolean): boolean {
+  const mod = mac ? event.metaKey : event.ctrlKey;
+  if (!mod || event.altKey || event.code !== "KeyZ") return false;
+  event.preventDefault();
+  document.execCommand?.(event.shiftKey ? "redo" : "undo");
+  return true;
+}
+
 /** What the listener does with one keydown; kept apart so the text-field rule is plain to read. */
 function handleShortcutKey(event: KeyboardEvent, handlers: ShortcutHandlers, mac: boolean): void {
   if (isTextEntry(event.target)) {
+    if (undoTyping(event, mac)) return;
     if (event.key !== "Escape") return;
     event.target.blur();
   }
