@@ -16,6 +16,7 @@ import {
   waitFor,
   windowPointOfMap,
 } from "../support/app.js";
+import { chooseMenuItem } from "../support/native_menu.js";
 
 const view = (app, expression) =>
   app.script(`const v = window.__corvantaTest.useViewStore.getState(); return ${expression};`);
@@ -82,6 +83,23 @@ test("each key of the hook runs its action once", async () => {
     await app.pressKeys("ctrl+shift+slash");
     await waitFor(async () => await dialogs(app, "d.searchHelpOpen"), "Ctrl+Shift+/ did not ask for the search help");
     assert.equal(await dialogs(app, "d.shortcutsOpen"), false, "Ctrl+Shift+/ opened the shortcuts too");
+  } finally {
+    await app.close();
+  }
+});
+
+test("an item of the native menu chosen with the pointer runs its action once", async () => {
+  const app = await startOnMap();
+  try {
+    await dropNewFiles(app, ["a.txt"], 300, 300);
+    await dropNewFiles(app, ["b.txt"], 700, 300);
+    // Edit > Undo is the first item of the third menu; View > Select All the first of the fourth.
+    await chooseMenuItem(app, 2, 0);
+    await waitFor(async () => (await cardCount(app)) === 1, "Edit > Undo did not undo the last drop");
+    await sleep(SETTLE_MS);
+    assert.equal(await cardCount(app), 1, "Edit > Undo undid more than one step");
+    await chooseMenuItem(app, 3, 0);
+    await waitFor(async () => (await view(app, "v.selectedNodeIds.size")) === 1, "View > Select All did not select the card");
   } finally {
     await app.close();
   }
