@@ -30,6 +30,9 @@ const settle = () => new Promise((done) => setTimeout(done, 0));
 
 afterEach(() => setBridgeTransport(null));
 
+// Two cases fill 16 and 24 MiB of bytes; on a busy machine that outlasts the default timeout.
+const LARGE_WRITE_TIMEOUT_MS = 30_000;
+
 describe("writeFileBytes", () => {
   it("sends the bytes in order, one chunk after the answer to the last", async () => {
     const { transport, sent } = heldTransport();
@@ -52,7 +55,7 @@ describe("writeFileBytes", () => {
     const joined = new Uint8Array(bytes.length);
     for (const chunk of sent) joined.set(chunk.bytes, chunk.offset);
     expect(joined.every((b, i) => b === bytes[i])).toBe(true);  // toEqual on 16 MiB is far too slow
-  });
+  }, LARGE_WRITE_TIMEOUT_MS);
 
   it("rejects with the failed chunk's error and sends nothing after it", async () => {
     const { transport, sent } = heldTransport();
@@ -65,7 +68,7 @@ describe("writeFileBytes", () => {
     await expect(write).rejects.toBe("Failed to write /tmp/out.bin: No space left on device");
     await settle();
     expect(sent).toHaveLength(2);
-  });
+  }, LARGE_WRITE_TIMEOUT_MS);
 
   it("creates an empty file with one empty chunk", async () => {
     const { transport, sent } = heldTransport();
