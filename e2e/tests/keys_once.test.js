@@ -67,18 +67,22 @@ test("a key the page handles runs in the page once and never also fires the menu
       { keys: "ctrl+z", seen: "ctrl+z", changes: () => true },
       { keys: "ctrl+plus", seen: "ctrl+shift++", changes: (was, now) => now.zoom > was.zoom },
       { keys: "ctrl+minus", seen: "ctrl+-", changes: (was, now) => now.zoom < was.zoom },
-      // The grid flips once: a key that reached the canvas twice would leave it as it was.
-      { keys: "ctrl+shift+g", seen: "ctrl+shift+g", changes: (was, now) => now.grid !== was.grid },
+      // A switch flips once: a key that reached the page twice would leave it as it was.
+      { keys: "ctrl+shift+g", seen: "ctrl+shift+g", changes: (was, now) => now.guides !== was.guides },
       { keys: "ctrl+g", seen: "ctrl+g", changes: (was, now) => now.grid !== was.grid },
     ];
+    const state = async () => ({
+      ...(await mapView(app)),
+      guides: await app.script("return window.__corvantaTest.useViewStore.getState().alignmentGuides"),
+    });
     for (const { keys, seen: expected, changes } of cases) {
       await forget(app);
-      const was = await mapView(app);
+      const was = await state();
       await app.pressKeys(keys);
       await app.pressKeys(marker.keys);
       await waitFor(async () => (await seen(app)).menu.length > 0, `${keys}: the marker's menu event did not arrive`);
       assert.deepEqual(await seen(app), { menu: menu(marker.event), keys: [expected, marker.seen] }, keys);
-      await waitFor(async () => changes(was, await mapView(app)), `${keys} did nothing on the map`);
+      await waitFor(async () => changes(was, await state()), `${keys} did nothing on the map`);
     }
     assert.deepEqual((await settle(app, 1)).menu, menu(marker.event), "the marker fired twice");
   } finally {
