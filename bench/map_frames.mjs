@@ -328,6 +328,40 @@ async function dragCard(app) {
   return playGesture(app, dragEvents(await findPoint(app, "card"), 60, 4));
 }
 
+/**
+ * Types a query into the search field one character at a time, as the field's own input
+ * events, and answers for each character the time from the event to the second animation
+ * frame after it (the frame that shows its result has been painted by then). The field is
+ * cleared at the end.
+ */
+async function typeQuery(app, query) {
+  const text = await app.session.executeAsyncScript(
+    `const [query, done] = arguments;
+     const field = document.getElementById("search-input");
+     const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+     const times = [];
+     const step = (i) => {
+       if (i === query.length) {
+         setValue.call(field, "");
+         field.dispatchEvent(new Event("input", { bubbles: true }));
+         return done(JSON.stringify(times));
+       }
+       const started = performance.now();
+       setValue.call(field, query.slice(0, i + 1));
+       field.dispatchEvent(new Event("input", { bubbles: true }));
+       requestAnimationFrame(() => requestAnimationFrame(() => {
+         times.push(performance.now() - started);
+         setTimeout(() => step(i + 1), 50);
+       }));
+     };
+     field.focus();
+     step(0);`,
+    query,
+  );
+  await sleep(500);
+  return stats(JSON.parse(text));
+}
+
 /** Flips the current project's critical path or privilege shield as the root's toggles do. */
 async function toggleOverlay(app, which) {
   await app.script(
@@ -461,9 +495,11 @@ function line(name, figure, reference, pass, extra = "") {
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ROUNDS = 3;
+// Ten characters that match some cards at every step ("card 1" ... "card 12.3").
+const SEARCH_QUERY = "card 12.3 ";
 
-// BENCH_CASES=pan,drag,draw,focus,overlays runs only the named cases (the 100-card reference always runs).
-const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw,focus,overlays").split(","));
+// BENCH_CASES=pan,drag,draw,focus,overlays,search runs only the named cases (the 100-card reference always runs).
+const cases = new Set((process.env.BENCH_CASES || "pan,drag,draw,focus,overlays,search").split(","));
 
 /**
  * Both sides of a ratio in each round, then the medians of the rounds: a busy machine
@@ -493,7 +529,7 @@ async function main() {
     }, "no map canvas");
     const layout = { stepX: box.width / ZOOM / 10, stepY: box.height / ZOOM / 10 };
     const ref = await buildMap(app, files, 10, 10, layout.stepX, layout.stepY);
-    const big = cases.has("pan") || cases.has("focus") ? await buildMap(app, files, 142, 141, layout.stepX, layout.stepY) : null;
+    const big = cases.has("pan") || cases.has("focus") || cases.has("search") ? await buildMap(app, files, 142, 141, layout.stepX, layout.stepY) : null;
     const mid = cases.has("drag") || cases.has("draw") ? await buildMap(app, files, 71, 71, layout.stepX, layout.stepY) : null;
     // A third of these cards' paths hold a default privilege term.
     const overlayFiles = files.slice(0, 21).map((file, i) => (i % 3 === 0 ? file.replace("file-", "attorney-") : file));
@@ -508,7 +544,7 @@ async function main() {
     };
     const figures = {
       refPan: [], bigPan: [], refZoom: [], bigZoom: [], refDrag: [], midDrag: [], draws: [], focus: [],
-      plainDrag: [], overlayDrag: [], markedPan: [], criticalFrame: [],
+      plainDrag: [], overlayDrag: [], markedPan: [], criticalFrame: [], refTyping: [], bigTyping: [],
     };
     for (let round = 1; round <= ROUNDS; round++) {
       console.log(`# round ${round}, load ${loadAverage()}`);
@@ -522,6 +558,11 @@ async function main() {
         const drag = await dragCard(app);
         report(`drag, ${ref.created.length} cards`, drag);
         figures.refDrag.push(drag.median);
+      }
+      if (cases.has("search")) {
+        const typing = await typeQuery(app, SEARCH_QUERY);
+        report(`typing a query, ${ref.created.length} cards`, typing);
+        figures.refTyping.push(typing.median);
       }
       if (cases.has("pan")) {
         await showMap(app, big);
@@ -561,6 +602,12 @@ async function main() {
         await toggleOverlay(app, "critical");
         await toggleOverlay(app, "shield");
       }
+      if (cases.has("search")) {
+        await showMap(app, big);
+        const typing = await typeQuery(app, SEARCH_QUERY);
+        report(`typing a query, ${big.created.length} cards`, typing);
+        figures.bigTyping.push(typing.median);
+      }
       if (cases.has("focus")) {
         await showMap(app, big);
         rmSync(files[0]);
@@ -588,6 +635,7 @@ async function main() {
       const best = Math.min(...figures.draws);
       line(`first full draw, ${mid.created.length} cards`, `${ms(best)} (best of ${figures.draws.length})`, "< 1000 ms from navigation start", best < 1000);
     }
+    if (cases.has("search")) ratioLine(`typing a query, ${big.created.length} cards`, 2, figures.refTyping, figures.bigTyping);
     if (cases.has("overlays")) {
       const name = `drag among ${marked.created.length}, critical path and shield on`;
       const a = median(figures.plainDrag);

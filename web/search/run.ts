@@ -51,11 +51,22 @@ export function projectContains(project: Pick<Project, "name" | "notes" | "descr
   );
 }
 
+// The whole list's order by file name, kept per node list: typing runs a search at every
+// key press over the same list, and comparing names by locale is the costly part.
+const fileNameOrders = new WeakMap<readonly FileNode[], readonly FileNode[]>();
+
 /** The ids of the nodes ordered by file name as the platform's default locale orders text; ties keep their order. */
-function orderedByFileName(nodes: readonly FileNode[]): NodeId[] {
-  const collator = new Intl.Collator();
-  const name = (node: FileNode) => (typeof node.fileName === "string" ? node.fileName : "");
-  return [...nodes].sort((a, b) => collator.compare(name(a), name(b))).map((node) => node.id);
+function orderedByFileName(all: readonly FileNode[], matched: ReadonlySet<NodeId>): NodeId[] {
+  let order = fileNameOrders.get(all);
+  if (!order) {
+    const collator = new Intl.Collator();
+    const name = (node: FileNode) => (typeof node.fileName === "string" ? node.fileName : "");
+    order = [...all].sort((a, b) => collator.compare(name(a), name(b)));
+    fileNameOrders.set(all, order);
+  }
+  const ids: NodeId[] = [];
+  for (const node of order) if (matched.has(node.id)) ids.push(node.id);
+  return ids;
 }
 
 /** Runs a search over the current project's nodes and relationships and the project list. */
@@ -79,11 +90,9 @@ export function runSearch(
 
   const query = parseQuery(text);
   const connected = connectedNodeIds(relationships);
-  const matched: FileNode[] = [];
   for (const node of nodes) {
     if (!passesFilters(node, connected, filters)) continue;
     if (query && !matchesNode(query, node)) continue;
-    matched.push(node);
     result.nodeIds.add(node.id);
   }
   const highlight = new Set(result.nodeIds);
@@ -98,7 +107,7 @@ export function runSearch(
   result.mode = "canvas";
   result.highlightNodeIds = highlight;
   result.noMatches = query !== null && result.nodeIds.size === 0 && result.relationshipIds.size === 0;
-  result.matchList = query ? orderedByFileName(matched) : [];
+  result.matchList = query ? orderedByFileName(nodes, result.nodeIds) : [];
   return result;
 }
 
