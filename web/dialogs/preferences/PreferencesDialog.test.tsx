@@ -34,6 +34,7 @@ const answers = () => act(() => settle());
 const tab = (name: string) => fireEvent.click(screen.getByRole("tab", { name }));
 const panel = () => screen.getByRole("tabpanel");
 const chips = () => screen.queryAllByTestId("privilege-term").map((chip) => chip.textContent);
+const lastChip = () => chips()[chips().length - 1];
 const termsStatus = () => screen.getByTestId("privilege-terms-status").textContent;
 const termField = () => screen.getByPlaceholderText("Add term and press Enter...") as HTMLTextAreaElement;
 const enterTerms = (text: string, shiftKey = false) => {
@@ -202,7 +203,7 @@ describe("the Privilege Shield tab", () => {
     enterTerms("   ");
     expect(termsStatus()).toBe("");
     enterTerms("secret", true);
-    expect(chips().at(-1)).toBe("secret");
+    expect(lastChip()).toBe("secret");
   });
 
   it("a repeat in another case adds nothing, but is still saved", async () => {
@@ -236,7 +237,7 @@ describe("the Privilege Shield tab", () => {
     await wait(2000);
     expect(termWrites()).toHaveLength(1);
     setOpen(true);
-    expect(chips().at(-1)).toBe("secret");
+    expect(lastChip()).toBe("secret");
     expect(termsStatus()).toBe("");
   });
 
@@ -257,7 +258,7 @@ describe("the Privilege Shield tab", () => {
     await answers();
     expect(termWrites()).toHaveLength(1);
     tab("Privilege Shield");
-    expect(chips().at(-1)).toBe("secret");
+    expect(lastChip()).toBe("secret");
   });
 
   it("a change of the stored terms elsewhere shows them and drops the waiting edit", async () => {
