@@ -31,6 +31,18 @@ function freshProgram() {
   return served;
 }
 
+/**
+ * The app on a data home whose auto-check is off, so the page's own check at launch stays
+ * out of these tests; started before the release server, the first launch finds none.
+ */
+async function startWithoutAutoCheck() {
+  const first = await startApp();
+  const answer = await first.command("set_app_preference", { key: "auto_update_on_launch", value: "false" });
+  assert.ok("ok" in answer, answer.rejected);
+  await first.close({ keepRoot: true });
+  return startApp({ root: first.root });
+}
+
 async function startReleaseServer(folder) {
   const server = spawn("node", [serverScript, join(fixtures, "server.pem"), join(fixtures, "server.key"), folder, port], {
     stdio: ["pipe", "pipe", "inherit"],
@@ -65,8 +77,8 @@ test("a newer signed release is found, downloaded with progress, installed and r
     join(served, "routes.json"),
     JSON.stringify({ [manifestPath]: { body: JSON.stringify(manifest) }, "/corvanta-0.2.0": { file: "corvanta-0.2.0" } }),
   );
+  const app = await startWithoutAutoCheck();
   const server = await startReleaseServer(served);
-  const app = await startApp();
   try {
     assert.deepEqual(await app.plugin("updater", "install"), {
       rejected: "there is no verified update to install; download it first",
@@ -117,8 +129,8 @@ test("a release whose file does not match its signature is not installed", async
     join(served, "routes.json"),
     JSON.stringify({ [manifestPath]: { body: JSON.stringify(manifest) }, "/corvanta-0.2.0": { file: "corvanta-0.2.0" } }),
   );
+  const app = await startWithoutAutoCheck();
   const server = await startReleaseServer(served);
-  const app = await startApp();
   try {
     assert.ok(JSON.parse((await app.plugin("updater", "check")).ok).available);
     assert.deepEqual(await app.plugin("updater", "download_and_install"), {

@@ -8,6 +8,7 @@ import { CanvasView, type CanvasViewHandle } from "../canvas";
 import type { RelationshipChanges, Viewport } from "../canvas/model";
 import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
 import { SearchHelpDialog } from "../dialogs/search";
+import { PreferencesDialog } from "../dialogs/preferences";
 import { StatusBar, TopBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
 import { keyHandlers } from "./actions/keyActions";
@@ -300,6 +301,7 @@ export function App() {
       <GenerateTreeDialog {...viewDialogs.tree} />
       <KeyboardShortcutsDialog open={dialogs.shortcutsOpen} onOpenChange={dialogs.setShortcutsOpen} />
       <SearchHelpDialog open={dialogs.searchHelpOpen} onOpenChange={dialogs.setSearchHelpOpen} />
+      <PreferencesDialog open={dialogs.preferencesOpen} onOpenChange={dialogs.setPreferencesOpen} />
     </div>
   );
 }

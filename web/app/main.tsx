@@ -6,6 +6,7 @@ import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
 import { writeFileBytes } from "./bridge";
+import { AutoUpdater } from "./root/AutoUpdater";
 import { installDragLogging } from "./root/pageStart";
 import { useDialogStore } from "./stores/dialogStore";
 import { useHistoryStore } from "./stores/historyStore";
@@ -33,5 +34,6 @@ if (navigator.webdriver) {
 ReactDOM.createRoot(document.getElementById("root")!).render(
   <React.StrictMode>
     <App />
+    <AutoUpdater />
   </React.StrictMode>,
 );
