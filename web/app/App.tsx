@@ -21,6 +21,7 @@ import { FileNotFoundDialog } from "./root/FileNotFoundDialog";
 import { InspectorColumn } from "./root/InspectorColumn";
 import { ProjectDialogsHost, ProjectSidebarColumn } from "./root/ProjectPanels";
 import { useEscapeClearsSearch } from "./root/useEscapeClearsSearch";
+import { useExitFlush } from "./root/useExitFlush";
 import { useMapHighlight } from "./root/useMapHighlight";
 import { useSearchBindings } from "./root/useSearchBindings";
 import { useViewDialogs } from "./root/useViewDialogs";
@@ -108,6 +109,7 @@ export function App() {
   );
   useStartup(projectId, onNativeFileDrop);
   useMissingRefresh();
+  useExitFlush();
 
   // ----- viewport -----
 
