@@ -209,7 +209,7 @@ void Bridge::run_process_operation(const std::string& operation, const Json& arg
   if (operation == "exit") {
     const int code = args.contains("code") && args["code"].is_number_integer() ? args["code"].get<int>() : 0;
     reply->resolve("null");
-    return runtime_.exit_once_answer_is_out(code);
+    return runtime_.end_after_flush({.exit_code = code});
   }
   reply->resolve("null");
   runtime_.request_restart();

@@ -38,6 +38,7 @@ class Bridge {
 
   // Sends the event to the page when it listens for that name; otherwise it is lost.
   Status emit(std::string_view event, std::string_view payload_json);
+  bool listens(std::string_view event) const { return view_ && listened_.contains(event); }
 
   // Whether a write-file request whose bytes arrive as a request body may write the path.
   Status admit_write_file(const std::string& path) const;

@@ -8,6 +8,8 @@
 
 #include "lib/app/app_menu.h"
 #include "lib/app/window_events.h"
+#include "lib/commands/commands.h"
+#include "contract/menu_items.h"
 #include "lib/updater/install.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
@@ -29,7 +31,7 @@ void run_standard_item(GtkRuntime& runtime, StandardItem item) {
       gtk_show_about_dialog(window, "program-name", runtime.context().product.name.c_str(), nullptr);
       break;
     case StandardItem::Quit:
-      runtime.request_exit(0);
+      runtime.end_after_flush({.exit_code = 0});
       break;
     case StandardItem::Cut:
       webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT);
@@ -82,7 +84,10 @@ LaunchOptions parse_launch_options(int argc, char** argv) {
 
 GtkRuntime::GtkRuntime(LaunchOptions options) : options_(std::move(options)) {}
 
-GtkRuntime::~GtkRuntime() = default;
+GtkRuntime::~GtkRuntime() {
+  set_saves_flushed_listener(nullptr);
+  if (flush_timeout_) g_source_remove(flush_timeout_);
+}
 
 Status GtkRuntime::build(AppBuilder builder, AppContext context) {
   builder_ = std::move(builder);
@@ -100,6 +105,16 @@ Status GtkRuntime::build(AppBuilder builder, AppContext context) {
   for (Plugin plugin : builder_.plugins) plugins_.push_back(plugin);
 
   set_exit_requester([this](int code) { exit_after_answer(code); });
+  // The page's answer arrives on the command thread; the end is carried out on the loop.
+  set_saves_flushed_listener([this] {
+    g_main_context_invoke(
+        nullptr,
+        +[](gpointer self) {
+          static_cast<GtkRuntime*>(self)->on_saves_flushed();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  });
   web_context_ = create_web_context(options_.automation);
   if (options_.automation) {
     // The driver may connect before the loop has opened the window; the view is made then.
@@ -166,6 +181,13 @@ void GtkRuntime::open_main_window() {
                      if (gtk_main_level() > 0) gtk_main_quit();
                    }),
                    this);
+  // The window manager's close (and "Close Window") waits for the page's pending saves;
+  // the window goes once the loop has ended.
+  g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer raw) {
+                     static_cast<GtkRuntime*>(raw)->end_after_flush({.exit_code = 0});
+                     return TRUE;
+                   }),
+                   this);
   web_view_ = create_web_view(web_context_, options_.automation, has_plugin(Plugin::Opener),
                               has_plugin(Plugin::Dialog));
   gtk_box_pack_end(content_, GTK_WIDGET(web_view_), TRUE, TRUE, 0);
@@ -216,14 +238,52 @@ void GtkRuntime::request_exit(int exit_code) {
   g_idle_add(&GtkRuntime::on_quit, this);
 }
 
-void GtkRuntime::request_restart() {
-  restart_ = true;
-  exit_once_answer_is_out(0);
+void GtkRuntime::request_restart() { end_after_flush({.exit_code = 0, .restart = true}); }
+
+void GtkRuntime::end_after_flush(ExitRequest request) {
+  const bool listens = bridge_ && bridge_->listens(page_event::flush_pending_saves);
+  switch (exit_flush_.request(request, listens)) {
+    case ExitFlush::Step::AskPage:
+      if (Status sent = emit(page_event::flush_pending_saves, "{}"); !sent) {
+        // Nothing will answer an event that never left: end as if the page had.
+        std::fprintf(stderr, "[exit] the page was not asked to write its saves: %s\n", sent.error().c_str());
+        return on_saves_flushed();
+      }
+      flush_timeout_ = g_timeout_add(static_cast<guint>(kSaveFlushTimeout.count()), &GtkRuntime::on_flush_timeout, this);
+      break;
+    case ExitFlush::Step::EndNow:
+      restart_ = request.restart;
+      exit_once_answer_is_out(request.exit_code);
+      break;
+    case ExitFlush::Step::AlreadyEnding:
+      break;
+  }
+}
+
+void GtkRuntime::on_saves_flushed() {
+  const std::optional<ExitRequest> request = exit_flush_.finish();
+  if (!request) return;
+  if (flush_timeout_) g_source_remove(flush_timeout_);
+  flush_timeout_ = 0;
+  restart_ = request->restart;
+  exit_once_answer_is_out(request->exit_code);
+}
+
+gboolean GtkRuntime::on_flush_timeout(gpointer raw) {
+  auto* self = static_cast<GtkRuntime*>(raw);
+  self->flush_timeout_ = 0;
+  if (const std::optional<ExitRequest> request = self->exit_flush_.finish()) {
+    std::fprintf(stderr, "[exit] the page did not confirm its saves in time; ending without it\n");
+    self->restart_ = request->restart;
+    // The page has stopped answering, so no round trip to it is awaited either.
+    self->request_exit(request->exit_code);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 void GtkRuntime::on_answer_delivered() {
   const int code = pending_exit_.exchange(-1);
-  if (code >= 0) exit_once_answer_is_out(code);
+  if (code >= 0) end_after_flush({.exit_code = code});
 }
 
 void GtkRuntime::exit_once_answer_is_out(int exit_code) {

@@ -14,6 +14,7 @@
 #include "lib/app/app_config.h"
 #include "lib/app/app_handle.h"
 #include "lib/app/app_startup.h"
+#include "lib/app/exit_flush.h"
 #include "shell/menu_bar.h"
 
 namespace corvanta::shell {
@@ -45,6 +46,9 @@ class GtkRuntime final : public Runtime, public AppHandle {
 
   // Ends the loop with the code once the current main-loop work is done.
   void request_exit(int exit_code);
+  // Closing, "Quit", the page's own exits and a relaunch come here: the page writes its
+  // pending saves first, within kSaveFlushTimeout, while the loop goes on serving it.
+  void end_after_flush(ExitRequest request);
   void request_restart();
   // Ends the loop with the code once the page has received the answer just sent.
   void exit_once_answer_is_out(int exit_code);
@@ -68,6 +72,8 @@ class GtkRuntime final : public Runtime, public AppHandle {
  private:
   static gboolean on_loop_ready(gpointer self);
   static gboolean on_quit(gpointer self);
+  static gboolean on_flush_timeout(gpointer self);
+  void on_saves_flushed();
   void open_main_window();
 
   LaunchOptions options_;
@@ -86,6 +92,8 @@ class GtkRuntime final : public Runtime, public AppHandle {
   bool restart_ = false;
   bool started_ = false;
   std::atomic<int> pending_exit_{-1};
+  ExitFlush exit_flush_;
+  guint flush_timeout_ = 0;
 };
 
 }  // namespace corvanta::shell

@@ -22,6 +22,7 @@ import { FileNotFoundDialog } from "./root/FileNotFoundDialog";
 import { InspectorColumn } from "./root/InspectorColumn";
 import { ProjectDialogsHost, ProjectSidebarColumn } from "./root/ProjectPanels";
 import { useEscapeClearsSearch } from "./root/useEscapeClearsSearch";
+import { useExitFlush } from "./root/useExitFlush";
 import { useMapHighlight } from "./root/useMapHighlight";
 import { useSearchBindings } from "./root/useSearchBindings";
 import { useViewDialogs } from "./root/useViewDialogs";
@@ -109,6 +110,7 @@ export function App() {
   );
   useStartup(projectId, onNativeFileDrop);
   useMissingRefresh();
+  useExitFlush();
 
   // ----- viewport -----
 

@@ -19,6 +19,8 @@ namespace {
 
 std::mutex exit_requester_mutex;
 ExitRequester exit_requester;
+std::mutex saves_flushed_mutex;
+SavesFlushedListener saves_flushed_listener;
 
 const CommandEntry* find_command(std::string_view name) {
   for (const CommandEntry& entry : kCommandEntries) {
@@ -93,6 +95,21 @@ CommandAnswer perform(const QuitAppArgs&) {
     std::exit(0);
   }
   requester(0);
+  return command::null_answer();
+}
+
+void set_saves_flushed_listener(SavesFlushedListener listener) {
+  std::lock_guard lock(saves_flushed_mutex);
+  saves_flushed_listener = std::move(listener);
+}
+
+CommandAnswer perform(const PendingSavesFlushedArgs&) {
+  SavesFlushedListener listener;
+  {
+    std::lock_guard lock(saves_flushed_mutex);
+    listener = saves_flushed_listener;
+  }
+  if (listener) listener();
   return command::null_answer();
 }
 

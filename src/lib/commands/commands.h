@@ -27,4 +27,9 @@ CommandAnswer handle_command(std::string_view name, std::string_view args_json);
 using ExitRequester = std::function<void(int exit_code)>;
 void set_exit_requester(ExitRequester requester);
 
+// How "pending_saves_flushed" tells the shell that the page has written its pending saves.
+// Called on the command's thread; without one installed the answer changes nothing.
+using SavesFlushedListener = std::function<void()>;
+void set_saves_flushed_listener(SavesFlushedListener listener);
+
 }  // namespace corvanta

@@ -383,6 +383,21 @@ TEST_F(CommandTableTest, QuitAppAsksTheInstalledRequester) {
   EXPECT_FALSE(database_exists());
 }
 
+TEST_F(CommandTableTest, PendingSavesFlushedTellsTheInstalledListenerAndNothingElse) {
+  int told = 0;
+  set_saves_flushed_listener([&] { ++told; });
+  CommandAnswer answer = handle_command("pending_saves_flushed", "{}");
+  set_saves_flushed_listener(nullptr);
+  EXPECT_EQ(answer.kind, CommandAnswer::Kind::Ok);
+  EXPECT_EQ(answer.text, "null");
+  EXPECT_EQ(told, 1);
+  // Without a listener the page's answer is harmless: no exit, no store.
+  answer = handle_command("pending_saves_flushed", "{}");
+  EXPECT_EQ(answer.kind, CommandAnswer::Kind::Ok);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(database_exists());
+}
+
 // Runs in a child process whose address space is capped just above its current size,
 // so reading a large argument text runs out of memory inside the command.
 void answer_while_memory_runs_out() {

@@ -1,5 +1,6 @@
 // Saving the viewport one second after the last change the canvas reports. A save still
-// pending when the root goes away is dropped, never sent late.
+// pending when the window closes is written by the flush first; one still armed when the
+// root unmounts is dropped, never sent late.
 
 import { useEffect, useMemo } from "react";
 import { useProjectStore } from "../stores/projectStore";
@@ -10,7 +11,7 @@ export function useViewportSave(): ViewportSaver {
     () => createViewportSaver((projectId, viewport) => useProjectStore.getState().updateViewport(projectId, viewport)),
     [],
   );
-  // A save still pending when the page goes away is dropped with it.
+  // A root that unmounts takes its armed save with it.
   useEffect(() => () => saver.cancel(), [saver]);
   return saver;
 }

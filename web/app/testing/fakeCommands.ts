@@ -128,6 +128,7 @@ export class FakeCommands implements BridgeTransport {
         this.preferences.set(key, value);
         return null;
       },
+      pending_saves_flushed: () => null,
     };
   }
 
