@@ -17,10 +17,27 @@ namespace corvanta {
 
 namespace {
 
-std::mutex exit_requester_mutex;
-ExitRequester exit_requester;
-std::mutex saves_flushed_mutex;
-SavesFlushedListener saves_flushed_listener;
+// A callback the shell installs from the main thread and a command worker calls: each read
+// takes a copy under the lock, so the call itself runs unlocked.
+template <class Callback>
+class InstalledCallback {
+ public:
+  void install(Callback callback) {
+    std::lock_guard lock(mutex_);
+    callback_ = std::move(callback);
+  }
+  Callback get() {
+    std::lock_guard lock(mutex_);
+    return callback_;
+  }
+
+ private:
+  std::mutex mutex_;
+  Callback callback_;
+};
+
+InstalledCallback<ExitRequester> exit_requester;
+InstalledCallback<SavesFlushedListener> saves_flushed_listener;
 
 const CommandEntry* find_command(std::string_view name) {
   for (const CommandEntry& entry : kCommandEntries) {
@@ -78,17 +95,10 @@ CommandAnswer handle_command(std::string_view name, std::string_view args_json) 
   }
 }
 
-void set_exit_requester(ExitRequester requester) {
-  std::lock_guard lock(exit_requester_mutex);
-  exit_requester = std::move(requester);
-}
+void set_exit_requester(ExitRequester requester) { exit_requester.install(std::move(requester)); }
 
 CommandAnswer perform(const QuitAppArgs&) {
-  ExitRequester requester;
-  {
-    std::lock_guard lock(exit_requester_mutex);
-    requester = exit_requester;
-  }
+  ExitRequester requester = exit_requester.get();
   if (!requester) {
     // No event loop to hand the exit to: end here, with the streams flushed.
     std::fflush(nullptr);
@@ -98,17 +108,10 @@ CommandAnswer perform(const QuitAppArgs&) {
   return command::null_answer();
 }
 
-void set_saves_flushed_listener(SavesFlushedListener listener) {
-  std::lock_guard lock(saves_flushed_mutex);
-  saves_flushed_listener = std::move(listener);
-}
+void set_saves_flushed_listener(SavesFlushedListener listener) { saves_flushed_listener.install(std::move(listener)); }
 
 CommandAnswer perform(const PendingSavesFlushedArgs&) {
-  SavesFlushedListener listener;
-  {
-    std::lock_guard lock(saves_flushed_mutex);
-    listener = saves_flushed_listener;
-  }
+  SavesFlushedListener listener = saves_flushed_listener.get();
   if (listener) listener();
   return command::null_answer();
 }

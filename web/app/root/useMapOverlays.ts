@@ -3,23 +3,13 @@
 // relationship ends. Moving cards or bending arrows leaves both maps as they are, so the
 // cards that show them are not drawn again.
 
-import { useMemo, useRef } from "react";
+import { useMemo } from "react";
 import { criticalScores, privilegeMatches } from "../../canvas/model";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { projectFlag, useViewStore } from "../stores/viewStore";
 import type { FileNode, Id, Relationship } from "../types";
+import { useStableFacts, useStableNodeFacts } from "./useStableNodeFacts";
 
-/** The list last seen whose facts equal this one's, so work on facts is not redone. */
-function useSameFacts<T>(list: readonly T[], same: (a: T, b: T) => boolean): readonly T[] {
-  const kept = useRef(list);
-  const previous = kept.current;
-  if (previous !== list && (previous.length !== list.length || list.some((item, i) => !same(item, previous[i])))) {
-    kept.current = list;
-  }
-  return kept.current;
-}
-
-const sameNodeFacts = (a: FileNode, b: FileNode) => a.id === b.id && a.filePath === b.filePath && a.tags === b.tags;
 const sameEnds = (a: Relationship, b: Relationship) => a.sourceId === b.sourceId && a.targetId === b.targetId;
 
 export interface MapOverlays {
@@ -33,8 +23,8 @@ export function useMapOverlays(projectId: Id | null, nodes: FileNode[], relation
   const matchPaths = usePreferencesStore((state) => state.privilegePathDefault);
   const matchTags = usePreferencesStore((state) => state.privilegeTagsDefault);
   const terms = usePreferencesStore((state) => state.privilegeTerms);
-  const nodeFacts = useSameFacts(nodes, sameNodeFacts);
-  const ends = useSameFacts(relationships, sameEnds);
+  const nodeFacts = useStableNodeFacts(nodes);
+  const ends = useStableFacts(relationships, sameEnds);
 
   const scores = useMemo(
     () => (criticalOn ? criticalScores(nodeFacts.map((node) => node.id), ends) : null),

@@ -1,19 +1,25 @@
-// The node list as seen by work that ignores positions (critical-path scores, privilege
-// matches): it keeps its identity while cards are only moved, so such work is not redone
-// on every drag step. It never changes the list it is given.
+// Lists as seen by work that reads only some of their facts (critical-path scores, privilege
+// matches): the list last seen is kept while those facts are unchanged, so such work is not
+// redone on every drag step. Comparing item by item allocates nothing on that hot path. It
+// never changes the lists it is given.
 
-import { useMemo, useRef } from "react";
+import { useRef } from "react";
 import type { FileNode } from "../types";
 
-function factsKey(nodes: readonly FileNode[]): string {
-  let key = "";
-  for (const node of nodes) key += `${node.id}\u0000${node.filePath}\u0000${node.tags ?? ""}\u0000${node.displayName ?? ""}\u0001`;
-  return key;
+/** The list last seen whose items equal this one's by `same`, else this one. */
+export function useStableFacts<T>(list: readonly T[], same: (a: T, b: T) => boolean): readonly T[] {
+  const kept = useRef(list);
+  const previous = kept.current;
+  if (previous !== list && (previous.length !== list.length || list.some((item, i) => !same(item, previous[i])))) {
+    kept.current = list;
+  }
+  return kept.current;
 }
 
-export function useStableNodeFacts(nodes: FileNode[]): FileNode[] {
-  const latest = useRef(nodes);
-  latest.current = nodes;
-  const key = factsKey(nodes);
-  return useMemo(() => latest.current, [key]);
+const sameNodeFacts = (a: FileNode, b: FileNode) =>
+  a.id === b.id && a.filePath === b.filePath && a.tags === b.tags && a.displayName === b.displayName;
+
+/** The node list, kept while only positions change. */
+export function useStableNodeFacts(nodes: readonly FileNode[]): readonly FileNode[] {
+  return useStableFacts(nodes, sameNodeFacts);
 }
