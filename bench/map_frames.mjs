@@ -3,7 +3,7 @@
 // each round shows each map in turn (a page reload) and measures its cases, so both sides
 // of a ratio are measured minutes apart at most, under much the same load.
 //
-// Each map is a jittered grid of cards, ten columns by ten rows per screen, so that every
+// Each map is a jittered grid of cards, ten columns by about ten rows per screen, so that every
 // map shows about 100 cards at the stored viewport wherever it is; the bigger maps extend
 // the grid in every direction. Each card has one arrow to a random card at most two grid
 // steps away: random pairs over the whole map would send thousands of long arrows across
@@ -122,6 +122,14 @@ async function buildMap(app, files, cols, rows, stepX, stepY) {
  * Makes the map the one the page opens (the most recently updated project), reloads the
  * page and waits until its cards are drawn.
  */
+/** The map alone is measured: both side panels folded away, as a user would to see more of it. */
+async function foldSidePanels(app) {
+  await app.script(
+    "const d = window.__corvantaTest.useDialogStore.getState(); d.setSidebarCollapsed(true); d.setInspectorCollapsed(true);",
+  );
+  await waitFor(async () => (await canvasBox(app))?.width > 1200, "the map did not take the window's width");
+}
+
 async function showMap(app, map) {
   ok(
     await app.command("update_project_viewport", {
@@ -129,6 +137,7 @@ async function showMap(app, map) {
     }),
   );
   await reloadPage(app);
+  await foldSidePanels(app);
   await waitFor(
     async () =>
       (await drawnCounts(app))?.cards > 0 &&
@@ -356,7 +365,7 @@ async function typeQuery(app, query) {
      };
      field.focus();
      step(0);`,
-    query,
+    [query],
   );
   await sleep(500);
   return stats(JSON.parse(text));
@@ -392,6 +401,7 @@ async function criticalToggleFrame(app) {
        done(Math.max(...intervals));
      };
      requestAnimationFrame(tick);`,
+    [],
   );
   return result;
 }
@@ -522,12 +532,15 @@ async function main() {
   }
   const app = await startApp();
   try {
-    // The empty map's size at the stored zoom sets the grid step: one screen holds ten by ten cells.
+    await foldSidePanels(app);
+    // The empty map's size at the stored zoom sets the grid step: one screen holds ten columns of cells.
     const box = await waitFor(async () => {
       const b = await canvasBox(app);
       return b && b.width > 1 && b.height > 1 && b;
     }, "no map canvas");
-    const layout = { stepX: box.width / ZOOM / 10, stepY: box.height / ZOOM / 10 };
+    // A row is at least a card's hover margin (20 units each side of its 200 by 80) and a gap
+    // high, so that presses on the background find it between the rows.
+    const layout = { stepX: box.width / ZOOM / 10, stepY: Math.max(box.height / ZOOM / 10, 140) };
     const ref = await buildMap(app, files, 10, 10, layout.stepX, layout.stepY);
     const big = cases.has("pan") || cases.has("focus") || cases.has("search") ? await buildMap(app, files, 142, 141, layout.stepX, layout.stepY) : null;
     const mid = cases.has("drag") || cases.has("draw") ? await buildMap(app, files, 71, 71, layout.stepX, layout.stepY) : null;
