@@ -14,6 +14,7 @@ import { useNodeStore } from "./stores/nodeStore";
 import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
 import { useViewStore } from "./stores/viewStore";
+import { useViewDialogStore } from "./stores/viewDialogStore";
 
 installDragLogging();
 
@@ -25,6 +26,7 @@ if (navigator.webdriver) {
     useProjectStore,
     useNodeStore,
     useViewStore,
+    useViewDialogStore,
     useDialogStore,
     useHistoryStore,
     writeFileBytes,

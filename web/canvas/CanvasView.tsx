@@ -58,7 +58,7 @@ import { useCanvasCapture } from "./useCanvasCapture";
 import { useCanvasFileDrop } from "./useCanvasFileDrop";
 import { useCanvasKeys } from "./useCanvasKeys";
 import { useCanvasViewport } from "./useCanvasViewport";
-import { useElementSize } from "./useElementSize";
+import { useElementSize } from "../ui";
 import { useRecentLabels } from "./useRecentLabels";
 import { useRelationshipDrawing } from "./useRelationshipDrawing";
 

@@ -29,3 +29,4 @@ export {
   DropdownMenuTrigger,
 } from "./DropdownMenu";
 export { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "./Tooltip";
+export { useElementSize, type ElementSize } from "./useElementSize";

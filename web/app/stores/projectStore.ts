@@ -5,6 +5,7 @@ import { projectContains } from "../../search";
 import { commands } from "../commands";
 import type { Viewport } from "../../canvas/model";
 import type { Id, Project, ProjectPayload } from "../types";
+import { reuseUnchanged } from "./reuseUnchanged";
 
 export interface ProjectState {
   projects: Project[];
@@ -62,7 +63,7 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
     set({ isLoading: true });
     let projects: Project[];
     try {
-      projects = await commands.listProjects();
+      projects = reuseUnchanged(get().projects, await commands.listProjects());
     } catch (error) {
       set({ isLoading: false });
       console.error("loadProjects failed", error);

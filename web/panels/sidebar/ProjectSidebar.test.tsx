@@ -169,3 +169,37 @@ describe("ProjectSidebar collapse", () => {
     expect(column.className).toMatch(/w-\[280px\]/);
   });
 });
+
+describe("ProjectSidebar with a long list", () => {
+  const many = Array.from({ length: 1000 }, (_, i) => project(i + 1, { name: `Case ${i + 1}` }));
+  const rendered = () =>
+    screen
+      .getAllByRole("button")
+      .filter((button) => button.hasAttribute("data-project-item"))
+      .map((button) => within(button).getByText(/^Case \d+$/).textContent);
+
+  it("renders only the rows near the view, and the ones a scroll brings near", () => {
+    const height = vi.spyOn(Element.prototype, "clientHeight", "get").mockReturnValue(400);
+    try {
+      renderSidebar({ projects: many, currentId: many[60].id });
+      const first = rendered();
+      expect(first[0]).toBe("Case 1");
+      expect(first.length).toBeLessThan(30);
+
+      const scroller = item("Case 1").closest(".overflow-y-auto") as HTMLElement;
+      scroller.scrollTop = 60 * 96;
+      act(() => {
+        scroller.dispatchEvent(new Event("scroll"));
+      });
+      const later = rendered();
+      expect(later).toContain("Case 61");
+      expect(later).not.toContain("Case 1");
+      expect(item("Case 61").getAttribute("aria-current")).toBe("true");
+      // The rows left out still hold their place, so the scroll range is the whole list's.
+      const list = item("Case 61").parentElement!.parentElement as HTMLElement;
+      expect(parseFloat(list.style.paddingTop) + parseFloat(list.style.paddingBottom)).toBeGreaterThan(900 * 96);
+    } finally {
+      height.mockRestore();
+    }
+  });
+});

@@ -3,9 +3,10 @@
 // is given, reports choices through its callbacks and never reaches into a store.
 
 import { FolderPlus, PanelLeftClose, PanelLeftOpen } from "lucide-react";
+import { useState } from "react";
 import { Button, cn, focusRing, Spinner, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "../../ui";
 import type { Id, Project } from "../../app/types";
-import { ProjectItem } from "./ProjectItem";
+import { WindowedProjectList } from "./WindowedProjectList";
 
 export interface ProjectSidebarProps {
   projects: readonly Project[];
@@ -54,7 +55,10 @@ function ListBody({
   onSelect,
   onRename,
   onDelete,
-}: Pick<ProjectSidebarProps, "projects" | "currentId" | "isLoading" | "searchEmpty" | "onSelect" | "onRename" | "onDelete">) {
+  scroller,
+}: Pick<ProjectSidebarProps, "projects" | "currentId" | "isLoading" | "searchEmpty" | "onSelect" | "onRename" | "onDelete"> & {
+  scroller: HTMLElement | null;
+}) {
   if (isLoading) {
     return (
       <div className="flex h-full items-center justify-center" data-testid="projects-loading">
@@ -75,22 +79,20 @@ function ListBody({
     );
   }
   return (
-    <div className="flex flex-col gap-2">
-      {projects.map((project) => (
-        <ProjectItem
-          key={project.id}
-          project={project}
-          current={project.id === currentId}
-          onSelect={onSelect}
-          onRename={onRename}
-          onDelete={onDelete}
-        />
-      ))}
-    </div>
+    <WindowedProjectList
+      projects={projects}
+      currentId={currentId}
+      scroller={scroller}
+      onSelect={onSelect}
+      onRename={onRename}
+      onDelete={onDelete}
+    />
   );
 }
 
 export function ProjectSidebar({ collapsed, onToggleCollapse, onCreate, searchEmpty = false, ...list }: ProjectSidebarProps) {
+  // State, not a ref: the list measures the scroller, and must render again once it exists.
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   return (
     <aside
       data-testid="project-sidebar"
@@ -120,8 +122,8 @@ export function ProjectSidebar({ collapsed, onToggleCollapse, onCreate, searchEm
           New project
         </Button>
       </div>
-      <div className="min-h-0 flex-1 overflow-y-auto px-2 pb-4">
-        <ListBody searchEmpty={searchEmpty} {...list} />
+      <div ref={setScroller} className="min-h-0 flex-1 overflow-y-auto px-2 pb-4">
+        <ListBody searchEmpty={searchEmpty} scroller={scroller} {...list} />
       </div>
     </aside>
   );
