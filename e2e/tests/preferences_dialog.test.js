@@ -4,9 +4,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import {
-  MENU_BAR, SETTLE_MS, dropNewFiles, ok, pointerAt, reloadMap, sleep, startOnMap, waitFor, windowPointOf,
-} from "../support/app.js";
+import { SETTLE_MS, dropNewFiles, ok, reloadMap, sleep, startOnMap, waitFor } from "../support/app.js";
+import { byText, click, dialogOpen, openPreferences, openTab, panelText, windowPointIn } from "../support/preferences.js";
 
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
@@ -15,48 +14,9 @@ const DEFAULT_TERMS = [
   "privileged", "confidential", "draft", "attorney", "counsel", "legal", "work product", "internal", "do not distribute",
 ];
 
-/** The window point inside the element the script's expression finds (fx, fy: fractions of its box). */
-async function windowPointIn(app, find, what, fx = 0.5, fy = 0.5) {
-  const box = await waitFor(
-    () =>
-      app.script(
-        `const e = (${find})();
-         if (!e) return null;
-         const r = e.getBoundingClientRect();
-         return r.width > 0 && { x: r.left + r.width * arguments[0], y: r.top + r.height * arguments[1] };`,
-        fx,
-        fy,
-      ),
-    `no ${what}`,
-  );
-  return { x: Math.round(box.x), y: Math.round(box.y) + MENU_BAR };
-}
-
-const byText = (selector, text) =>
-  `() => [...document.querySelectorAll(${JSON.stringify(selector)})].find((e) => e.textContent.trim() === ${JSON.stringify(text)})`;
-
-async function click(app, point) {
-  await pointerAt(app, point, ["click", 1]);
-}
-
-async function openPreferences(app) {
-  await click(app, await windowPointOf(app, "status-preferences"));
-  await waitFor(() => app.script("return !!document.querySelector('[data-testid=preferences-dialog]')"), "the dialog did not open");
-}
-
-async function openTab(app, name) {
-  await click(app, await windowPointIn(app, byText("[role=tab]", name), `the ${name} tab`));
-  await waitFor(
-    () => app.script(`return document.querySelector("[role=tab][aria-selected=true]")?.textContent === arguments[0]`, name),
-    `the ${name} tab was not selected`,
-  );
-}
-
-const panelText = (app) => app.script("return document.querySelector('[role=tabpanel]')?.textContent ?? null");
 const chips = (app) =>
   app.script("return [...document.querySelectorAll('[data-testid=privilege-term]')].map((chip) => chip.textContent)");
 const termsStatus = (app) => app.script("return document.querySelector('[data-testid=privilege-terms-status]')?.textContent");
-const dialogOpen = (app) => app.script("return !!document.querySelector('[data-testid=preferences-dialog]')");
 
 async function stored(app, key) {
   return ok(app.command("get_app_preference", { key }));

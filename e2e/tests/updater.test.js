@@ -21,7 +21,8 @@ const work = mkdtempSync(join(tmpdir(), "corvanta-update-"));
 const program = join(work, "bin/corvanta");
 mkdirSync(dirname(program));
 process.env.CORVANTA_APP = program;
-const { startApp } = await import("../support/app.js");
+const { startApp, sleep, waitFor } = await import("../support/app.js");
+const { byText, click, openPreferences, openTab, windowPointIn } = await import("../support/preferences.js");
 
 function freshProgram() {
   rmSync(program, { force: true });
@@ -137,6 +138,153 @@ test("a release whose file does not match its signature is not installed", async
       rejected: "the release file does not match its signature",
     });
     assert.deepEqual(readFileSync(program), readFileSync(variant));
+  } finally {
+    await app.close();
+    server.kill("SIGTERM");
+    rmSync(served, { recursive: true, force: true });
+  }
+});
+
+// ----- the same updates through the preferences dialog, with the real pointer -----
+
+/** The requests the release server has seen, by path. */
+const requests = (folder) =>
+  existsSync(join(folder, "requests.log")) ? readFileSync(join(folder, "requests.log"), "utf8").split("\n").filter(Boolean) : [];
+
+function serve(folder, manifestRoute, release) {
+  const routes = { [manifestPath]: manifestRoute };
+  if (release) routes["/corvanta-0.2.0"] = { file: "corvanta-0.2.0" };
+  writeFileSync(join(folder, "routes.json"), JSON.stringify(routes));
+}
+
+const manifestOf = (version, signature) => ({
+  body: JSON.stringify({ version, url: `https://127.0.0.1:${port}/corvanta-0.2.0`, signature }),
+});
+
+/** The app with auto-check off, the preferences dialog open on its Updates tab. */
+async function updatesTab() {
+  const app = await startWithoutAutoCheck();
+  await openPreferences(app);
+  await openTab(app, "Updates");
+  return app;
+}
+
+const updateStatus = (app) => app.script("return document.querySelector('[data-testid=update-status]')?.textContent ?? null");
+
+async function checkByHand(app) {
+  await click(app, await windowPointIn(app, "() => document.querySelector('[data-testid=check-for-updates]')", "the update button"));
+}
+
+test("by hand from the dialog: no update, an older release and every refused release leave the program as it was", async () => {
+  assert.ok(variant && fixtures && port, "scripts/e2e.sh builds the updater's test build and names it");
+  const served = freshProgram();
+  const app = await updatesTab();
+  const server = await startReleaseServer(served);
+  try {
+    const signed = publish(served, "corvanta-0.2.0", "#!/bin/sh\necho signed\n");
+    const cases = [
+      ["a 204 answer", { status: 204 }, false, "You’re up to date."],
+      ["an older release", manifestOf("0.0.9", signed), true, "You’re up to date."],
+      ["a malformed manifest", { body: "{\"version\": " }, false, /^Update failed: \S/],
+    ];
+    for (const [what, route, release, expected] of cases) {
+      serve(served, route, release);
+      await checkByHand(app);
+      const shown = await waitFor(async () => {
+        const text = await updateStatus(app);
+        const done = await app.script("return !document.querySelector('[data-testid=check-for-updates]').disabled");
+        return done && text && (typeof expected === "string" ? text === expected : expected.test(text)) && text;
+      }, `${what}: no final status`);
+      assert.ok(shown, what);
+    }
+
+    // The file no longer matches what was signed.
+    writeFileSync(join(served, "corvanta-0.2.0"), "#!/bin/sh\necho swapped\n");
+    serve(served, manifestOf("0.2.0", signed), true);
+    await checkByHand(app);
+    await waitFor(
+      async () => (await updateStatus(app)) === "Update failed: the release file does not match its signature",
+      "the tampered release was not refused",
+    );
+    assert.deepEqual(readFileSync(program), readFileSync(variant));
+    // Auto-check off: the server heard only the checks made by hand.
+    assert.equal(requests(served).filter((path) => path === manifestPath).length, 4);
+  } finally {
+    await app.close();
+    server.kill("SIGTERM");
+    rmSync(served, { recursive: true, force: true });
+  }
+});
+
+test("by hand from the dialog: a newer signed release shows its progress, is installed and relaunched", async () => {
+  assert.ok(variant && fixtures && port, "scripts/e2e.sh builds the updater's test build and names it");
+  const served = freshProgram();
+  const marker = join(served, "relaunched-with.txt");
+  const release = `#!/bin/sh\nprintf '%s\\n' "$@" > '${marker}'\n${"#".repeat(2 * 1024 * 1024)}\n`;
+  serve(served, manifestOf("0.2.0", publish(served, "corvanta-0.2.0", release)), true);
+  const app = await updatesTab();
+  const server = await startReleaseServer(served);
+  try {
+    // Every status shown is recorded, and the relaunch is held until the test has read them.
+    await app.script(`window.__statuses = [];
+      new MutationObserver(() => {
+        const text = document.querySelector("[data-testid=update-status]")?.textContent;
+        if (text && window.__statuses.at(-1) !== text) window.__statuses.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+      const handler = window.webkit.messageHandlers.corvanta;
+      window.__heldHandler = handler;
+      const post = handler.postMessage.bind(handler);
+      handler.postMessage = (text) => {
+        const m = JSON.parse(text);
+        if (m.kind !== "plugin" || m.plugin !== "process" || m.operation !== "restart") return post(text);
+        window.__restartAsked = true;
+        return new Promise((done) => (window.__releaseRestart = () => done(post(text))));
+      };`);
+    await checkByHand(app);
+    await waitFor(() => app.script("return window.__restartAsked === true"), "no relaunch was asked for", { tries: 300 });
+    const statuses = await app.script("return window.__statuses");
+    assert.equal(statuses.at(-1), "Update installed. Restarting…");
+    assert.ok(statuses.slice(0, -1).length > 0 && statuses.slice(0, -1).every((text) => /^Downloading… \d+%$/.test(text)), JSON.stringify(statuses));
+    assert.equal(readFileSync(program, "utf8"), release);
+    assert.equal(existsSync(marker), false);
+
+    await app.script("window.__releaseRestart()");
+    assert.equal(await app.waitForExit(), 0);
+    await waitFor(() => existsSync(marker), "the installed release did not run");
+    assert.ok(readFileSync(marker, "utf8").split("\n").includes("--corvanta-automation"));
+  } finally {
+    await app.close();
+    server.kill("SIGTERM");
+    rmSync(served, { recursive: true, force: true });
+  }
+});
+
+test("at launch: auto-check off asks the server nothing; on, it checks once and shows nothing", async () => {
+  assert.ok(variant && fixtures && port, "scripts/e2e.sh builds the updater's test build and names it");
+  const served = freshProgram();
+  serve(served, { status: 204 }, false);
+  // The first launch, with the default (on), runs before the server listens.
+  let app = await startApp();
+  await app.command("set_app_preference", { key: "auto_update_on_launch", value: "false" });
+  await app.close({ keepRoot: true });
+  const server = await startReleaseServer(served);
+  try {
+    app = await startApp({ root: app.root });
+    await sleep(3000);
+    assert.deepEqual(requests(served), []);
+    await app.command("set_app_preference", { key: "auto_update_on_launch", value: "true" });
+    await app.close({ keepRoot: true });
+
+    app = await startApp({ root: app.root });
+    await waitFor(() => requests(served).length > 0, "no check at launch");
+    // A later load of the preferences (as on a project switch) checks no second time.
+    await app.session.executeAsyncScript(
+      "const done = arguments[arguments.length - 1]; window.__corvantaTest.usePreferencesStore.getState().loadPreferences().then(() => done(null));",
+      [],
+    );
+    await sleep(2000);
+    assert.deepEqual(requests(served), [manifestPath]);
+    assert.equal(await app.script("return document.querySelectorAll('[role=dialog]').length"), 0);
   } finally {
     await app.close();
     server.kill("SIGTERM");

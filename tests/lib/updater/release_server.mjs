@@ -3,8 +3,9 @@
 // Each request's path is looked up in the folder's routes.json, read afresh every time:
 //   { "/path": { "status": 200, "file": "name" | "body": "text" | "fill": bytes,
 //                "location": "address", "chunked": true } }
+// Every request's path is appended to the folder's requests.log.
 // Prints its port on the first line; ends when its standard input closes.
-import { readFileSync } from "node:fs";
+import { appendFileSync, readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join } from "node:path";
 
@@ -12,7 +13,9 @@ const [cert, key, folder, port = "0"] = process.argv.slice(2);
 
 const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }, (request, response) => {
   const routes = JSON.parse(readFileSync(join(folder, "routes.json"), "utf8"));
-  const route = routes[new URL(request.url, "https://127.0.0.1").pathname];
+  const pathname = new URL(request.url, "https://127.0.0.1").pathname;
+  appendFileSync(join(folder, "requests.log"), `${pathname}\n`);
+  const route = routes[pathname];
   if (!route) {
     response.writeHead(404).end();
     return;

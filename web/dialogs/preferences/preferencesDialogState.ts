@@ -3,7 +3,7 @@
 // clears it, and a manual update goes on (and reports here) while the dialog is closed.
 
 import { create } from "zustand";
-import { updateErrorText, updateOperations, progressOf, type UpdateOperations } from "../../app/root/updates";
+import { progressOf, updateErrorText, updateOperations } from "../../app/root/updates";
 
 export const preferenceTabs = ["Canvas", "Appearance", "Privilege Shield", "General", "Updates"] as const;
 export type PreferenceTab = (typeof preferenceTabs)[number];
@@ -19,7 +19,7 @@ export interface PreferencesDialogState {
   selectTab(tab: PreferenceTab): void;
   setResetOpen(open: boolean): void;
   /** Checks, installs a newer release and relaunches; nothing while one is checking or downloading. */
-  checkForUpdates(operations?: UpdateOperations): Promise<void>;
+  checkForUpdates(): Promise<void>;
 }
 
 export const usePreferencesDialogState = create<PreferencesDialogState>()((set, get) => ({
@@ -32,22 +32,22 @@ export const usePreferencesDialogState = create<PreferencesDialogState>()((set, 
   selectTab: (selectedTab) => set({ selectedTab }),
   setResetOpen: (resetOpen) => set({ resetOpen }),
 
-  async checkForUpdates(operations = updateOperations) {
+  async checkForUpdates() {
     const { updateStatus } = get();
     if (updateStatus === "checking" || updateStatus === "downloading") return;
     set({ updateStatus: "checking", updateError: null, downloadProgress: null });
     try {
-      if (!(await operations.check())) {
+      if (!(await updateOperations.check())) {
         set({ updateStatus: "upToDate" });
         return;
       }
       set({ updateStatus: "downloading" });
-      await operations.downloadAndInstall((event) => {
+      await updateOperations.downloadAndInstall((event) => {
         const progress = progressOf(event);
         if (progress !== null) set({ downloadProgress: progress });
       });
       set({ updateStatus: "updated" });
-      await operations.relaunch();
+      await updateOperations.relaunch();
     } catch (error) {
       console.error("[update] manual update failed", error);
       set({ updateStatus: "error", updateError: updateErrorText(error) });
