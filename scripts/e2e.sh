@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests headless: the built application on a virtual desktop, driven
-# through WebKitWebDriver. Exits non-zero on failure.
+# through WebKitWebDriver. Exits non-zero on failure. Arguments name test files to run
+# (relative to e2e/, e.g. tests/updater.test.js); none runs them all.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,4 +28,4 @@ cmake -S "$repo" -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TEST
 cmake --build "$variant" -j"$(nproc)" --target corvanta >/dev/null
 export CORVANTA_UPDATER_APP="$variant/src/shell/corvanta" CORVANTA_UPDATER_FIXTURES="$fixtures" CORVANTA_UPDATER_PORT=47443
 
-bash "$repo/scripts/desktop-session.sh" node --test --test-concurrency=1 tests/
+bash "$repo/scripts/desktop-session.sh" node --test --test-concurrency=1 "${@:-tests/}"
