@@ -62,6 +62,24 @@ function publish(folder, name, contents) {
   return readFileSync(`${file}.minisig`).toString("base64");
 }
 
+/** The release signed by a key of its own, not the one the build trusts. */
+function signedByOtherKey(folder, contents) {
+  const keys = mkdtempSync(join(work, "other-key-"));
+  execFileSync("minisign", ["-G", "-W", "-p", join(keys, "other.pub"), "-s", join(keys, "other.key")]);
+  const file = join(keys, "corvanta-0.2.0");
+  writeFileSync(file, contents);
+  execFileSync("minisign", ["-S", "-s", join(keys, "other.key"), "-m", file, "-x", `${file}.minisig`]);
+  writeFileSync(join(folder, "corvanta-0.2.0"), contents);
+  return readFileSync(`${file}.minisig`).toString("base64");
+}
+
+/** A signature whose trusted comment was changed after signing. */
+function withTrustedComment(signature, comment) {
+  const lines = Buffer.from(signature, "base64").toString("utf8").split("\n");
+  lines[2] = `trusted comment: ${comment}`;
+  return Buffer.from(lines.join("\n")).toString("base64");
+}
+
 test("a newer signed release is found, downloaded with progress, installed and relaunched", async () => {
   assert.ok(variant && fixtures && port, "scripts/e2e.sh builds the updater's test build and names it");
   const served = freshProgram();
@@ -186,6 +204,10 @@ test("by hand from the dialog: no update, an older release and every refused rel
       ["a 204 answer", { status: 204 }, false, "You’re up to date."],
       ["an older release", manifestOf("0.0.9", signed), true, "You’re up to date."],
       ["a malformed manifest", { body: "{\"version\": " }, false, /^Update failed: \S/],
+      ["a signature by another key", manifestOf("0.2.0", signedByOtherKey(served, "#!/bin/sh\necho signed\n")), true, /^Update failed: \S/],
+      ["a changed trusted comment", manifestOf("0.2.0", withTrustedComment(signed, "timestamp:1 file:other")), true, /^Update failed: \S/],
+      ["a manifest sent on over plain HTTP", { status: 302, location: `http://127.0.0.1:${port}${manifestPath}` }, true, /^Update failed: \S/],
+      ["a release file over plain HTTP", { body: JSON.stringify({ version: "0.2.0", url: `http://127.0.0.1:${port}/corvanta-0.2.0`, signature: signed }) }, true, /^Update failed: \S/],
     ];
     for (const [what, route, release, expected] of cases) {
       serve(served, route, release);
@@ -207,8 +229,8 @@ test("by hand from the dialog: no update, an older release and every refused rel
       "the tampered release was not refused",
     );
     assert.deepEqual(readFileSync(program), readFileSync(variant));
-    // Auto-check off: the server heard only the checks made by hand.
-    assert.equal(requests(served).filter((path) => path === manifestPath).length, 4);
+    // Auto-check off: the server heard only the checks made by hand, one a case.
+    assert.equal(requests(served).filter((path) => path === manifestPath).length, 8);
   } finally {
     await app.close();
     server.kill("SIGTERM");
