@@ -18,5 +18,6 @@ if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules
   npm ci --ignore-scripts --no-audit --no-fund
 fi
 
-xvfb-run -a -s "-screen 0 1600x1000x24" \
+# Sessions started side by side look for a free display from different numbers.
+xvfb-run -a -n "${CORVANTA_XVFB_SERVER_NUM:-99}" -s "-screen 0 1600x1000x24" \
   dbus-run-session -- bash -c 'openbox >/dev/null 2>&1 & wm=$!; trap "kill $wm" EXIT; "$@"' desktop "$@"

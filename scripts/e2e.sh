@@ -28,4 +28,36 @@ cmake -S "$repo" -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TEST
 cmake --build "$variant" -j"$(nproc)" --target corvanta >/dev/null
 export CORVANTA_UPDATER_APP="$variant/src/shell/corvanta" CORVANTA_UPDATER_FIXTURES="$fixtures" CORVANTA_UPDATER_PORT=47443
 
-bash "$repo/scripts/desktop-session.sh" node --test --test-concurrency=1 "${@:-tests/}"
+cd "$repo/e2e"
+if [[ $# -gt 0 ]]; then files=("$@"); else files=(tests/*.test.js); fi
+
+# The files run in a few desktop sessions side by side, each on its own virtual display
+# (real input goes to one display's focused window, so a session runs its files one at a
+# time). The updater's release server has a fixed port; its tests are all in one file.
+shards=${CORVANTA_E2E_SHARDS:-$(( $(nproc) >= 6 ? 3 : 1 ))}
+(( shards > ${#files[@]} )) && shards=${#files[@]}
+declare -a shard_files shard_bytes
+for ((k = 0; k < shards; k++)); do shard_files[k]=""; shard_bytes[k]=0; done
+# Largest files first, each to the lightest session so far (a file's size stands in for its time).
+while read -r bytes file; do
+  lightest=0
+  for ((k = 1; k < shards; k++)); do (( shard_bytes[k] < shard_bytes[lightest] )) && lightest=$k; done
+  shard_files[lightest]+=" $file"
+  shard_bytes[lightest]=$(( shard_bytes[lightest] + bytes ))
+done < <(wc -c "${files[@]}" | grep -v ' total$' | sort -rn)
+
+pids=()
+for ((k = 0; k < shards; k++)); do
+  # shellcheck disable=SC2086
+  CORVANTA_XVFB_SERVER_NUM=$(( 99 + 20 * k )) bash "$repo/scripts/desktop-session.sh" \
+    node --test --test-concurrency=1 ${shard_files[k]} >"$work/shard-$k.log" 2>&1 &
+  pids+=($!)
+  sleep 2
+done
+failed=0
+for ((k = 0; k < shards; k++)); do
+  wait "${pids[k]}" || failed=1
+  echo "== end-to-end session $((k + 1)) of $shards:${shard_files[k]}"
+  cat "$work/shard-$k.log"
+done
+exit $failed
