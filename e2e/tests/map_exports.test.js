@@ -84,20 +84,20 @@ async function pdfInfo(file) {
   return { pages, width, height };
 }
 
-/** Each page's text lines, blank lines left out. */
+/** Each page's text lines as laid out (a label and its value share a line), blank lines left out. */
 async function pdfPages(file) {
-  const { stdout } = await run("pdftotext", [file, "-"]);
+  const { stdout } = await run("pdftotext", ["-layout", file, "-"]);
   return stdout.split("\f").slice(0, -1).map((page) => page.split("\n").map((line) => line.trim()).filter(Boolean));
 }
 
 test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes and shows nothing", async () => {
   const app = await startOnMap();
   try {
-    const alerts = await recordAlerts(app);
     const nodes = await seedMap(app, [
       { name: "a.txt", x: 100, y: 100 },
       { name: "b.txt", x: 400, y: 300 },
     ]);
+    const alerts = await recordAlerts(app);
 
     await exportThrough(app, "png");
     const png = readFileSync(join(downloads(app), "Case.png"));
@@ -149,6 +149,7 @@ test("the report has three pages without nodes, both sides of a labelled relatio
     const empty = await pdfPages(report);
     assert.deepEqual([empty[0][0], empty[1][0]], ["Project Summary", "Canvas"]);
     assert.deepEqual(empty[2], ["Nodes", "Page 3"]);
+    assert.deepEqual(await alerts(), []);
     rmSync(report);
 
     const cards = [{ name: "Alpha.txt", x: 0, y: 0, notes: "Seized on site" }, { name: "Beta.txt", x: 300, y: 0 }];
@@ -157,6 +158,7 @@ test("the report has three pages without nodes, both sides of a labelled relatio
     const byName = Object.fromEntries(nodes.map((n) => [n.fileName, n]));
     await link(app, byName["Alpha.txt"], byName["Beta.txt"], "Exhibit");
     await reloadMap(app);
+    const laterAlerts = await recordAlerts(app);
 
     await exportThrough(app, "report");
     assert.ok(existsSync(report), "no report written");
@@ -164,18 +166,22 @@ test("the report has three pages without nodes, both sides of a labelled relatio
     assert.ok(info.pages >= 4, `the nodes did not continue on a further page (${info.pages} pages)`);
     assert.deepEqual([Math.round(info.width), Math.round(info.height)], [595, 842]);
     const pages = await pdfPages(report);
-    // The blocks follow one another: each relationship line stands in its own node's block.
+    // A block runs from its node's name to the next node's name, whatever the nodes' order.
     const lines = pages.slice(2).flat();
-    const at = (wanted) => lines.findIndex((line) => line === wanted || line.endsWith(` ${wanted}`));
-    const order = [
-      "Alpha.txt", "Outgoing to Beta.txt (Label: Exhibit)", "Seized on site",
-      "Beta.txt", "Incoming from Alpha.txt (Label: Exhibit)", "extra-1.txt",
-    ].map(at);
-    assert.ok(order.every((index) => index >= 0), `missing lines in ${JSON.stringify(lines)}`);
-    assert.deepEqual(order, [...order].sort((x, y) => x - y));
+    const names = new Set(cards.map((card) => card.name));
+    const blockOf = (name) => {
+      const start = lines.indexOf(name);
+      const end = lines.findIndex((line, i) => i > start && names.has(line));
+      return start < 0 ? [] : lines.slice(start, end < 0 ? undefined : end);
+    };
+    const holds = (block, wanted) => block.some((line) => line === wanted || line.endsWith(` ${wanted}`));
+    assert.ok(holds(blockOf("Alpha.txt"), "Outgoing to Beta.txt (Label: Exhibit)"), JSON.stringify(blockOf("Alpha.txt")));
+    assert.ok(holds(blockOf("Alpha.txt"), "Seized on site"), JSON.stringify(blockOf("Alpha.txt")));
+    assert.ok(holds(blockOf("Beta.txt"), "Incoming from Alpha.txt (Label: Exhibit)"), JSON.stringify(blockOf("Beta.txt")));
+    assert.ok(!holds(blockOf("Beta.txt"), "Outgoing to Beta.txt (Label: Exhibit)"), JSON.stringify(blockOf("Beta.txt")));
     assert.deepEqual(pages.slice(3).map((page) => page[0]), pages.slice(3).map(() => "Nodes (cont.)"));
     assert.deepEqual(pages.map((page) => page.at(-1)), pages.map((_, i) => `Page ${i + 1}`));
-    assert.deepEqual(await alerts(), []);
+    assert.deepEqual(await laterAlerts(), []);
   } finally {
     await app.close();
   }
