@@ -3,7 +3,8 @@
 # window manager and a D-Bus session, driven through WebKitWebDriver: from the press on
 # Export to the file written, the time the save dialog waits for its answer left out.
 # Three runs back to back; prints each run, the median and PASS or OVER against 3 s.
-# Uses build/src/shell/corvanta unless CORVANTA_APP names another binary.
+# Uses build/src/shell/corvanta unless CORVANTA_APP names another binary; BENCH_RUNS sets
+# the number of runs (3).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

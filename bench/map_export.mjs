@@ -15,7 +15,7 @@ import { clickOn } from "../e2e/support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
 
 const run = promisify(execFile);
-const RUNS = 3;
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const TARGET_MS = 3000;
 const COLS = 50;
 const ROWS = 100;
@@ -93,6 +93,17 @@ const TIMER = `window.__exportTimes = {};
       return answer;
     };
   }
+  // The PNG encoding's share of the capture.
+  if (!window.__timedEncode) {
+    window.__timedEncode = true;
+    const toDataURL = HTMLCanvasElement.prototype.toDataURL;
+    HTMLCanvasElement.prototype.toDataURL = function (...args) {
+      const started = performance.now();
+      try { return toDataURL.apply(this, args); } finally {
+        window.__exportTimes.encode = (window.__exportTimes.encode ?? 0) + performance.now() - started;
+      }
+    };
+  }
   new MutationObserver((_, observer) => {
     if (times.answered && !document.querySelector("[data-testid=busy-overlay]")) {
       times.done = performance.now();
@@ -122,7 +133,13 @@ async function exportPng(app, file) {
   const png = readFileSync(file);
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
   rmSync(file);
-  return { ms: times.asked - times.pressed + (times.done - times.answered), capture: times.asked - times.pressed, size, bytes: png.length };
+  return {
+    ms: times.asked - times.pressed + (times.done - times.answered),
+    capture: times.asked - times.pressed,
+    encode: times.encode ?? 0,
+    size,
+    bytes: png.length,
+  };
 }
 
 async function main() {
@@ -143,7 +160,7 @@ async function main() {
       const result = await exportPng(app, file);
       figures.push(result.ms);
       console.log(
-        `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms), ` +
+        `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms, of which PNG encoding ${Math.round(result.encode)} ms), ` +
           `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, load ${load}`,
       );
       await sleep(1000);
