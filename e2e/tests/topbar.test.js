@@ -24,6 +24,7 @@ const snapshot = (app) =>
       dialogs: { createProject: d.createProjectOpen, shortcuts: d.shortcutsOpen, searchHelp: d.searchHelpOpen,
         removal: d.removalOpen, preferences: d.preferencesOpen },
       shownDialogs: document.querySelectorAll('[role=dialog], [role=alertdialog]').length,
+      exportOptions: document.querySelector("[data-testid=export-options-dialog] h2")?.textContent ?? null,
       sidebarCollapsed: d.sidebarCollapsed, inspectorCollapsed: d.inspectorCollapsed,
       selected: v.selectedNodeIds.size,
       critical: v.criticalPathByProject.get(project) === true, shield: v.privilegeShieldByProject.get(project) === true,
@@ -47,17 +48,20 @@ const closeDialog = async (app) => {
   await waitFor(async () => (await snapshot(app)).shownDialogs === 0, "the dialog did not close");
 };
 
+/** The map export's options dialog open with its title. */
+const exportOptions = (title) => ({ shownDialogs: 1, exportOptions: title });
+
 // menu, item as shown (label and hint), what it changes from the state before, and how the
 // row is tidied up. Rows run in this order on two dropped cards; each sees the last one's result.
 const ROWS = [
   { menu: "Edit", item: "UndoCtrlZ", change: (b) => ({ cards: b.cards - 1, canRedo: true }) },
   { menu: "Edit", item: "RedoCtrlShiftZ", change: (b) => ({ cards: b.cards + 1, canRedo: false }) },
   { menu: "File", item: "New ProjectCtrlN", change: () => ({ dialogs: { createProject: true }, shownDialogs: 1 }), tidy: closeDialog },
-  // No export or import dialog answers these items yet: they change nothing the page shows.
-  { menu: "File", item: "PDFCtrlShiftP", change: () => ({}) },
-  { menu: "File", item: "PDF ReportCtrl⌥P", change: () => ({}) },
-  { menu: "File", item: "PNGCtrlShiftN", change: () => ({}) },
-  { menu: "File", item: "SVGCtrlShiftV", change: () => ({}) },
+  { menu: "File", item: "PDFCtrlShiftP", change: () => exportOptions("Export as PDF"), tidy: closeDialog },
+  { menu: "File", item: "PDF ReportCtrl⌥P", change: () => exportOptions("Export PDF Report"), tidy: closeDialog },
+  { menu: "File", item: "PNGCtrlShiftN", change: () => exportOptions("Export as PNG"), tidy: closeDialog },
+  { menu: "File", item: "SVGCtrlShiftV", change: () => exportOptions("Export as SVG"), tidy: closeDialog },
+  // No project export or import dialog answers these items yet: they change nothing the page shows.
   { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({}) },
   { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}) },
   { menu: "File", item: "SearchCtrlF", change: () => ({ searchFocused: true }) },

@@ -7,6 +7,7 @@ import { useCallback, useMemo, useRef } from "react";
 import { CanvasView, type CanvasViewHandle } from "../canvas";
 import type { RelationshipChanges, Viewport } from "../canvas/model";
 import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
+import { ExportOptionsDialog } from "../dialogs/export";
 import { SearchHelpDialog } from "../dialogs/search";
 import { PreferencesDialog } from "../dialogs/preferences";
 import { StatusBar, TopBar } from "../panels";
@@ -23,6 +24,7 @@ import { InspectorColumn } from "./root/InspectorColumn";
 import { ProjectDialogsHost, ProjectSidebarColumn } from "./root/ProjectPanels";
 import { useEscapeClearsSearch } from "./root/useEscapeClearsSearch";
 import { useExitFlush } from "./root/useExitFlush";
+import { useMapExports } from "./root/useMapExports";
 import { useMapHighlight } from "./root/useMapHighlight";
 import { useSearchBindings } from "./root/useSearchBindings";
 import { useViewDialogs } from "./root/useViewDialogs";
@@ -130,13 +132,18 @@ export function App() {
 
   // ----- actions: one table for the keys, the native menu and the toolbar -----
 
+  const mapExports = useMapExports(canvas);
+  const openMapExport = mapExports.open;
   const actions = useMemo(
     () =>
       createRootActions({
         zoomToFit: () => canvas.current?.zoomToFit(),
         changeViewport: onViewportChange,
+        startExport: (kind) => {
+          if (kind !== "project") openMapExport(kind);
+        },
       }),
-    [onViewportChange],
+    [onViewportChange, openMapExport],
   );
   useMenuEvents(actions);
   useKeyboardShortcuts(useMemo(() => keyHandlers(actions), [actions]));
@@ -297,6 +304,7 @@ export function App() {
         variant="destructive"
         onConfirm={confirmRemoval}
       />
+      <ExportOptionsDialog {...mapExports.dialog} />
       <BusyOverlay exporting={dialogs.exportBusy} importing={dialogs.importBusy} />
       <DotFileNotice open={dialogs.dotFileNoticeOpen} onOpenChange={setDotFileNoticeOpen} />
       <GenerateTimelineDialog {...viewDialogs.timeline} />

@@ -1,13 +1,15 @@
 // Renders the whole map to a picture: every card (no culling), with the capture's own
 // choice of grid, icons, labels, shields and scores. The view the user sees is put back
-// afterwards, even when the capture fails.
+// afterwards, even when the capture fails. A map too large for the web view is drawn at a
+// smaller scale, and a picture that still does not come out is a failure, never a blank
+// picture handed on as a capture.
 
 import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
 import type { FileNode } from "@contract";
 import { useLatest } from "../ui";
-import { captureLayout, svgWrapping } from "./model";
+import { captureLayout, captureScale, svgWrapping } from "./model";
 import type { CaptureOverrides, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
@@ -21,7 +23,9 @@ export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, nodes:
       const stage = stageRef.current;
       if (!stage) throw new Error("Stage not ready");
       const padding = options.padding ?? 40;
-      const scale = options.scale || 2;
+      const box = captureLayout(latestNodes.current, 1, 0);
+      const scale = captureScale(box.width, box.height, options.scale || 2, padding);
+      if (scale <= 0) throw new Error("The map is too large to draw");
       const layout = captureLayout(latestNodes.current, scale, padding);
 
       flushSync(() =>
@@ -55,6 +59,8 @@ export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, nodes:
         flushSync(() => setOverrides(null));
         await nextFrame();
       }
+      // A canvas the web view could not allocate answers "data:," instead of failing.
+      if (!png.startsWith("data:image/png")) throw new Error("The map picture could not be drawn");
       const dataUrl = options.format === "svg" ? svgWrapping(png, layout.width, layout.height) : png;
       return { dataUrl, width: layout.width, height: layout.height };
     },

@@ -51,6 +51,7 @@ export {
 export { snapPosition } from "./snapping";
 export { backgroundRect, canvasColours, gridLines, type CanvasColours, type CanvasTheme } from "./grid";
 export { captureLayout, svgWrapping } from "./captureBox";
+export { CANVAS_LIMITS, captureScale, type CanvasLimits } from "./captureScale";
 export { arrowStyle, type ArrowStyle } from "./arrowStyle";
 export { cardStyle } from "./cardStyle";
 export { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";

@@ -1,0 +1,179 @@
+// PNG export of a 5,000-card map in the real application, from the press on Export to the
+// file written. Run through bench/map-export.sh (Xvfb, window manager, D-Bus). The options
+// dialog is opened from the top bar and confirmed with the real pointer, the native save
+// dialog answered with a real key. The time the save dialog waits for the user is left
+// out: the page notes when it asks the dialog and when the answer comes, and the figure is
+// (ask − press) + (overlay gone − answer). Three runs back to back in one application.
+
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { join } from "node:path";
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { startApp, waitFor, sleep } from "../e2e/support/app.js";
+import { clickOn } from "../e2e/support/page_input.js";
+import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
+
+const run = promisify(execFile);
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+const TARGET_MS = 3000;
+const COLS = 50;
+const ROWS = 100;
+const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
+
+function ok(reply) {
+  if (!("ok" in reply)) throw new Error(reply.rejected);
+  return JSON.parse(reply.ok);
+}
+
+async function reloadPage(app) {
+  const origin = await app.script("return performance.timeOrigin");
+  await app.script("setTimeout(() => location.reload(), 0)");
+  await waitFor(
+    () => app.script("return performance.timeOrigin !== arguments[0] && document.readyState === 'complete'", origin).catch(() => false),
+    "the page did not reload",
+    { pauseMs: 20, tries: 1000 },
+  );
+}
+
+/** A grid of cards a little apart, each with an arrow to its right-hand neighbour. */
+async function buildMap(app, files) {
+  const project = ok(await app.command("create_project", { payload: { name: "Export bench", description: "" } }));
+  const nodes = [];
+  for (let r = 0; r < ROWS; r++) {
+    for (let c = 0; c < COLS; c++) {
+      nodes.push({ path: files[(r * COLS + c) % files.length], posX: c * 260, posY: r * 130, displayName: `card ${r}.${c}` });
+    }
+  }
+  const created = ok(await app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
+  const pairs = [];
+  for (let i = 0; i < created.length; i++) if ((i + 1) % COLS !== 0) pairs.push([created[i].id, created[i + 1].id]);
+  for (let i = 0; i < pairs.length; i += 500) {
+    const failed = await app.session.executeAsyncScript(
+      `const [projectId, pairs, done] = arguments;
+       const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
+         JSON.stringify({ kind: "command", name: "create_relationship", args }));
+       Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type: "exhibit",
+         bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
+         .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
+      [project.id, pairs.slice(i, i + 500)],
+    );
+    if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
+  }
+  ok(await app.command("update_project_viewport", { payload: { id: project.id, zoom: 0.7, panX: 0, panY: 0, gridVisible: true } }));
+  await reloadPage(app);
+  await waitFor(
+    () => app.script("const t = window.__corvantaTest; return !!t && t.useNodeStore.getState().nodes.length === arguments[0]", created.length),
+    "the map did not load",
+    { tries: 600 },
+  );
+  await sleep(2000);
+  return created.length;
+}
+
+/** In the page: notes the press on Export, the save dialog's ask and answer, and the overlay's end. */
+const TIMER = `window.__exportTimes = {};
+  const times = window.__exportTimes;
+  document.addEventListener("click", (event) => {
+    if (event.target.closest && event.target.closest("[data-testid=export-options-dialog] button")?.textContent === "Export") {
+      times.pressed = performance.now();
+    }
+  }, true);
+  if (!window.__timedHandler) {
+    const handler = window.webkit.messageHandlers.corvanta;
+    window.__timedHandler = handler;
+    const post = handler.postMessage.bind(handler);
+    handler.postMessage = (text) => {
+      let save = false;
+      try { const m = JSON.parse(text); save = m.kind === "plugin" && m.plugin === "dialog" && m.operation === "save"; } catch {}
+      if (!save) return post(text);
+      window.__exportTimes.asked = performance.now();
+      const answer = post(text);
+      answer.then(() => (window.__exportTimes.answered = performance.now()), () => {});
+      return answer;
+    };
+  }
+  // The PNG encoding's share of the capture.
+  if (!window.__timedEncode) {
+    window.__timedEncode = true;
+    const toDataURL = HTMLCanvasElement.prototype.toDataURL;
+    HTMLCanvasElement.prototype.toDataURL = function (...args) {
+      const started = performance.now();
+      try { return toDataURL.apply(this, args); } finally {
+        window.__exportTimes.encode = (window.__exportTimes.encode ?? 0) + performance.now() - started;
+      }
+    };
+  }
+  new MutationObserver((_, observer) => {
+    if (times.answered && !document.querySelector("[data-testid=busy-overlay]")) {
+      times.done = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document.body, { childList: true, subtree: true });`;
+
+async function answerSave() {
+  const { stdout } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Save$"]);
+  const id = stdout.trim().split("\n").pop();
+  await run("xdotool", ["windowactivate", "--sync", id]);
+  await sleep(300);
+  await run("xdotool", ["key", "Return"]);
+}
+
+async function exportPng(app, file) {
+  await app.script(TIMER);
+  await openMenu(app, "File");
+  await clickMenuItem(app, "PNGCtrlShiftN");
+  await waitForMenuClosed(app);
+  await clickOn(app, "[data-testid=export-options-dialog] button", { text: "Export" });
+  await answerSave();
+  const times = await waitFor(() => app.script("const t = window.__exportTimes; return t.done ? t : null"), "the export did not end", {
+    tries: 1200,
+  });
+  if (!existsSync(file)) throw new Error("no file written");
+  const png = readFileSync(file);
+  const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  rmSync(file);
+  return {
+    ms: times.asked - times.pressed + (times.done - times.answered),
+    capture: times.asked - times.pressed,
+    encode: times.encode ?? 0,
+    size,
+    bytes: png.length,
+  };
+}
+
+async function main() {
+  const work = mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
+  const files = [];
+  for (let i = 0; i < 20; i++) {
+    const file = join(work, `file-${i}.txt`);
+    writeFileSync(file, `card ${i}\n`);
+    files.push(file);
+  }
+  const app = await startApp();
+  try {
+    const cards = await buildMap(app, files);
+    const file = join(app.home, "Downloads", "Export bench.png");
+    const figures = [];
+    for (let round = 1; round <= RUNS; round++) {
+      const load = loadAverage();
+      const result = await exportPng(app, file);
+      figures.push(result.ms);
+      console.log(
+        `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms, of which PNG encoding ${Math.round(result.encode)} ms), ` +
+          `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, load ${load}`,
+      );
+      await sleep(1000);
+    }
+    const median = [...figures].sort((a, b) => a - b)[Math.floor(RUNS / 2)];
+    console.log(`PNG export, ${cards} cards: median ${Math.round(median)} ms, target < ${TARGET_MS} ms: ${median < TARGET_MS ? "PASS" : "OVER"} (load ${loadAverage()})`);
+  } finally {
+    await app.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,96 @@
+// The root's state of a map export: which options dialog is open and the run after its
+// confirm. Processing is the flag the project export shares; it is cleared after every
+// outcome, so the busy overlay never outlives an export.
+
+import { useCallback, useState, type RefObject } from "react";
+import type { CanvasViewHandle } from "../../canvas";
+import {
+  EXPORT_ALERTS,
+  exportCanvasFile,
+  exportReportPdf,
+  type ExportFormat,
+  type ExportMode,
+  type ExportOptions,
+  type ExportPorts,
+  type ExportSource,
+} from "../../dialogs/export";
+import { useLatest } from "../../ui";
+import { useDialogStore } from "../stores/dialogStore";
+import { useNodeStore } from "../stores/nodeStore";
+import { useProjectStore } from "../stores/projectStore";
+import { useRelationshipStore } from "../stores/relationshipStore";
+import { pageExportPorts } from "./exportPorts";
+
+export type MapExportKind = "pdf" | "pdfReport" | "png" | "svg";
+
+const REQUESTS: Record<MapExportKind, { format: ExportFormat; mode: ExportMode }> = {
+  pdf: { format: "pdf", mode: "canvas" },
+  pdfReport: { format: "pdf", mode: "report" },
+  png: { format: "png", mode: "canvas" },
+  svg: { format: "svg", mode: "canvas" },
+};
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
+function currentSource(canvas: CanvasViewHandle | null): ExportSource {
+  const { projects, currentProjectId } = useProjectStore.getState();
+  const project = projects.find((candidate) => candidate.id === currentProjectId) ?? null;
+  return {
+    project,
+    capture: canvas ? (options) => canvas.exportCanvas(options) : null,
+    nodes: useNodeStore.getState().nodes,
+    relationships: useRelationshipStore.getState().relationships,
+  };
+}
+
+export function useMapExports(canvas: RefObject<CanvasViewHandle | null>, ports: ExportPorts = pageExportPorts) {
+  const [open, setOpen] = useState(false);
+  const [format, setFormat] = useState<ExportFormat | null>(null);
+  const [mode, setMode] = useState<ExportMode>("canvas");
+  const isProcessing = useDialogStore((state) => state.exportBusy);
+  const latest = useLatest({ format, mode, ports });
+
+  const openExport = useCallback((kind: MapExportKind) => {
+    setMode(REQUESTS[kind].mode);
+    setFormat(REQUESTS[kind].format);
+    setOpen(true);
+  }, []);
+
+  const onOpenChange = useCallback((next: boolean) => {
+    setOpen(next);
+    if (next) return;
+    setFormat(null);
+    setMode("canvas");
+    useDialogStore.getState().setExportBusy(false);
+  }, []);
+
+  const onConfirm = useCallback(
+    async (options: ExportOptions) => {
+      const { format: chosen, mode: running, ports: platform } = latest.current;
+      if (chosen === null) return;
+      const dialogs = useDialogStore.getState();
+      dialogs.setExportBusy(true);
+      setOpen(false);
+      try {
+        // The overlay is drawn before the capture holds the page.
+        await nextFrame();
+        const source = currentSource(canvas.current);
+        if (running === "report") await exportReportPdf(options, source, platform);
+        else await exportCanvasFile(chosen, options, source, platform);
+      } catch (error) {
+        console.error("[export] failed", error);
+        platform.alert(EXPORT_ALERTS.failed);
+      } finally {
+        setFormat(null);
+        setMode("canvas");
+        dialogs.setExportBusy(false);
+      }
+    },
+    [canvas, latest],
+  );
+
+  return {
+    open: openExport,
+    dialog: { open, format, mode, isProcessing, onOpenChange, onConfirm: (options: ExportOptions) => void onConfirm(options) },
+  };
+}
