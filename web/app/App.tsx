@@ -9,6 +9,7 @@ import type { RelationshipChanges, Viewport } from "../canvas/model";
 import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
 import { SearchHelpDialog } from "../dialogs/search";
 import { PreferencesDialog } from "../dialogs/preferences";
+import { ExportProjectDialog } from "../dialogs/project-file";
 import { StatusBar, TopBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
 import { keyHandlers } from "./actions/keyActions";
@@ -29,6 +30,7 @@ import { useViewDialogs } from "./root/useViewDialogs";
 import { viewMenuHandlers } from "./root/viewActions";
 import { useHydration } from "./root/useHydration";
 import { useMissingRefresh } from "./root/useMissingRefresh";
+import { useProjectBundle } from "./root/useProjectBundle";
 import {
   addDroppedFiles,
   finishNodeDrag,
@@ -130,13 +132,19 @@ export function App() {
 
   // ----- actions: one table for the keys, the native menu and the toolbar -----
 
+  const projectBundle = useProjectBundle();
+  const { openExport: openProjectExport, startImport } = projectBundle;
   const actions = useMemo(
     () =>
       createRootActions({
         zoomToFit: () => canvas.current?.zoomToFit(),
         changeViewport: onViewportChange,
+        startExport: (kind) => {
+          if (kind === "project") openProjectExport();
+        },
+        startImport,
       }),
-    [onViewportChange],
+    [onViewportChange, openProjectExport, startImport],
   );
   useMenuEvents(actions);
   useKeyboardShortcuts(useMemo(() => keyHandlers(actions), [actions]));
@@ -297,6 +305,7 @@ export function App() {
         variant="destructive"
         onConfirm={confirmRemoval}
       />
+      <ExportProjectDialog {...projectBundle.dialog} />
       <BusyOverlay exporting={dialogs.exportBusy} importing={dialogs.importBusy} />
       <DotFileNotice open={dialogs.dotFileNoticeOpen} onOpenChange={setDotFileNoticeOpen} />
       <GenerateTimelineDialog {...viewDialogs.timeline} />

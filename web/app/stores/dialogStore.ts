@@ -31,6 +31,8 @@ export interface DialogState {
   setDeleteTarget(project: Project | null): void;
   setShortcutsOpen(open: boolean): void;
   setSearchHelpOpen(open: boolean): void;
+  setExportBusy(busy: boolean): void;
+  setImportBusy(busy: boolean): void;
   setSidebarCollapsed(collapsed: boolean): void;
   setInspectorCollapsed(collapsed: boolean): void;
 }
@@ -64,6 +66,8 @@ export const useDialogStore = create<DialogState>()((set) => ({
   setDeleteTarget: (deleteTarget) => set({ deleteTarget }),
   setShortcutsOpen: (shortcutsOpen) => set({ shortcutsOpen }),
   setSearchHelpOpen: (searchHelpOpen) => set({ searchHelpOpen }),
+  setExportBusy: (exportBusy) => set({ exportBusy }),
+  setImportBusy: (importBusy) => set({ importBusy }),
   setSidebarCollapsed: (sidebarCollapsed) => set({ sidebarCollapsed }),
   setInspectorCollapsed: (inspectorCollapsed) => set({ inspectorCollapsed }),
 }));

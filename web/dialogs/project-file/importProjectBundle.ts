@@ -149,11 +149,13 @@ async function buildProject(ports: ImportBundlePorts, bundle: ImportBundle, name
 }
 
 export async function importProjectBundle(ports: ImportBundlePorts): Promise<void> {
+  let importing = false;
   try {
     const file = await chooseOne(ports, { filters: [IMPORT_FILTER], multiple: false });
     if (!file) return;
     const folder = await chooseOne(ports, { directory: true, multiple: false, title: RESTORE_FOLDER_TITLE });
     if (!folder) return;
+    importing = true;
     ports.setImporting(true);
     const bundle = readProjectBundle(await ports.readTextFile(file));
     const plan = planImport(bundle.files);
@@ -165,6 +167,6 @@ export async function importProjectBundle(ports: ImportBundlePorts): Promise<voi
     console.error("[import-project] failed", error);
     ports.alert(`${IMPORT_FAILED_TEXT}\n${errorText(error)}`);
   } finally {
-    ports.setImporting(false);
+    if (importing) ports.setImporting(false);
   }
 }
