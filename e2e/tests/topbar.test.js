@@ -13,6 +13,7 @@ import {
   openMenuEntries,
   waitForMenuClosed,
 } from "../support/topbar.js";
+import { cancelChooser } from "../support/file_chooser.js";
 
 /** Everything a menu item may change, read from the page and the map. */
 const snapshot = (app) =>
@@ -58,8 +59,9 @@ const ROWS = [
   { menu: "File", item: "PDF ReportCtrl⌥P", change: () => ({}) },
   { menu: "File", item: "PNGCtrlShiftN", change: () => ({}) },
   { menu: "File", item: "SVGCtrlShiftV", change: () => ({}) },
-  { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({}) },
-  { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}) },
+  { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({ shownDialogs: 1 }), tidy: closeDialog },
+  // The import opens the native file chooser, a window of its own: the page does not change.
+  { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}), tidy: () => cancelChooser("Open") },
   { menu: "File", item: "SearchCtrlF", change: () => ({ searchFocused: true }) },
   { menu: "View", item: "Select AllCtrlA", change: (b) => ({ selected: b.cards }) },
   { menu: "View", item: "Deselect AllEsc", change: () => ({ selected: 0 }) },
