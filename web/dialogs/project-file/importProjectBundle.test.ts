@@ -28,7 +28,9 @@ function relationship(id: number, sourceId: number, targetId: number, more: Reco
   };
 }
 
-function bundle(parts: { project?: Record<string, unknown>; nodes?: unknown[]; relationships?: unknown[]; files?: unknown[] } = {}) {
+type Item = Record<string, unknown>;
+
+function bundle(parts: { project?: Item; nodes?: Item[]; relationships?: Item[]; files?: Item[] } = {}) {
   return {
     version: 1,
     exportedAt: 5,
@@ -36,9 +38,9 @@ function bundle(parts: { project?: Record<string, unknown>; nodes?: unknown[]; r
       name: "Plan", description: null, notes: null, zoom: 1.5, pan: { x: 10, y: -20 }, gridVisible: false, createdAt: 1,
       updatedAt: 2, ...parts.project,
     },
-    nodes: parts.nodes ?? [],
-    relationships: parts.relationships ?? [],
-    files: parts.files ?? [],
+    nodes: parts.nodes ?? ([] as Item[]),
+    relationships: parts.relationships ?? ([] as Item[]),
+    files: parts.files ?? ([] as Item[]),
   };
 }
 
@@ -57,7 +59,8 @@ async function importText(text: string, options: FakeOptions = {}) {
 }
 
 const importBundle = (value: unknown, options?: FakeOptions) => importText(JSON.stringify(value, null, 2), options);
-const callsNamed = (world: { calls: Array<[string, ...unknown[]]> }, name: string) =>
+// The calls' arguments as the fake logged them, read by shape in each test.
+const callsNamed = (world: { calls: Array<[string, ...unknown[]]> }, name: string): any[][] =>
   world.calls.filter(([call]) => call === name).map(([, ...args]) => args);
 const restored = (world: { tree: Map<string, unknown> }, under: string) =>
   [...world.tree.keys()].filter((path) => path.startsWith(`${under}/`)).sort();
@@ -130,7 +133,7 @@ describe("importing a project file", () => {
       projectNames: existing,
     });
     expect(world.alerts).toEqual([]);
-    expect(world.projects.at(-1)!.name).toBe(project);
+    expect(world.projects[world.projects.length - 1].name).toBe(project);
     expect(callsNamed(world, "addNodes")[0][1]).toEqual([{ path: `/home/me/out/${folder}/x/a.txt`, posX: 10, posY: 20 }]);
   });
 
@@ -323,9 +326,9 @@ describe("a project file that is refused", () => {
     ["project a text", withMember((v) => Object.assign(v, { project: "Plan" })), /\nInvalid project export: project must be an object$/],
     ["nodes an object", withMember((v) => Object.assign(v, { nodes: { 0: node(1) } })), /nodes must be a list$/],
     ["files a text", withMember((v) => Object.assign(v, { files: "a" })), /files must be a list$/],
-    ["a node that is a number", withMember((v) => v.nodes.push(5 as never)), /nodes\[1\] must be an object$/],
+    ["a node that is a number", withMember((v) => v.nodes.push(5 as unknown as Item)), /nodes\[1\] must be an object$/],
     ["a node id as text", withMember((v) => Object.assign(v.nodes[0], { id: "1" })), /nodes\[0\]\.id must be a number$/],
-    ["a node without a position", withMember((v) => delete (v.nodes[0] as Partial<ReturnType<typeof node>>).posX), /nodes\[0\]\.posX must be a number$/],
+    ["a node without a position", withMember((v) => delete v.nodes[0].posX), /nodes\[0\]\.posX must be a number$/],
     ["node tags as a list", withMember((v) => Object.assign(v.nodes[0], { tags: ["a"] })), /nodes\[0\]\.tags must be a text$/],
     ["a project name as a number", withMember((v) => Object.assign(v.project, { name: 5 })), /project\.name must be a text$/],
     ["a zoom as text", withMember((v) => Object.assign(v.project, { zoom: "2" })), /project\.zoom must be a number$/],

@@ -65,7 +65,7 @@ describe("saving the project file", () => {
     const { ports, log } = fakePorts({ saveDialog: async () => null });
     await saveProjectBundle(ports, defaultBundleOptions);
     expect(log.filter(([what]) => what === "write" || what === "alert")).toEqual([]);
-    expect(log.at(-1)).toEqual(["processing", false]);
+    expect(log[log.length - 1]).toEqual(["processing", false]);
   });
 
   it("keeps the dialog open and asks for nothing without a current project", async () => {
@@ -83,7 +83,7 @@ describe("saving the project file", () => {
     const { ports, log } = fakePorts(failing);
     await saveProjectBundle(ports, defaultBundleOptions);
     expect(log.filter(([what]) => what === "alert")).toEqual([["alert", "Export project failed. Please try again."]]);
-    expect(log.at(-1)).toEqual(["processing", false]);
+    expect(log[log.length - 1]).toEqual(["processing", false]);
     expect(error).toHaveBeenCalledWith("[export-project] failed", expect.anything());
   });
 });
