@@ -29,12 +29,17 @@ export async function waitForChooserClosed(title) {
 /** Types the path into the location field (Ctrl+L opens it in every mode) and accepts. */
 export async function choosePath(title, path) {
   await waitForChooser(title);
+  // A chooser that opens on its recent files takes no typed folder: start from the home folder.
+  await xdotool("key", "--clearmodifiers", "alt+Home");
+  await sleep(300);
   await xdotool("key", "--clearmodifiers", "ctrl+l");
   await sleep(300);
   await xdotool("key", "--clearmodifiers", "ctrl+a");
   await xdotool("type", "--delay", 20, path);
-  // The field completes names as they are typed; let it finish before accepting.
+  // The field completes names as they are typed, offering the rest selected: let it
+  // finish, drop what it offered, then accept.
   await sleep(600);
+  await xdotool("key", "Delete");
   await xdotool("key", "Return");
   await waitForChooserClosed(title);
 }

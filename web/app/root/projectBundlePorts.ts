@@ -8,6 +8,7 @@ import { useDialogStore } from "../stores/dialogStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { useProjectStore } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
+import { useViewStore } from "../stores/viewStore";
 import { showAlert } from "./alerts";
 
 const nextFrame = () =>
@@ -50,6 +51,9 @@ export function importBundlePorts(): ImportBundlePorts {
     setCurrentProject: (id) => projects().setCurrentProject(id),
     updateProjectNotes: (id, notes) => projects().updateProjectNotes(id, notes),
     updateViewport: (id, viewport) => projects().updateViewport(id, viewport),
+    showViewport: (id, viewport) => {
+      if (projects().currentProjectId === id) useViewStore.getState().setViewport(viewport);
+    },
     addNodes: (projectId, inputs) => nodes().addNodes(projectId, inputs),
     replaceNode: (node) => nodes().replaceNode(node),
     createRelationship: (args) => relationships().createRelationship(args),

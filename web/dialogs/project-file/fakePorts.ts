@@ -138,6 +138,9 @@ export function fakeWorld(options: FakeOptions = {}): FakeWorld {
     },
     updateProjectNotes: async (id, notes) => world.calls.push(["updateProjectNotes", id, notes]),
     updateViewport: async (id, viewport) => world.calls.push(["updateViewport", id, viewport]),
+    showViewport: (id, viewport) => {
+      world.calls.push(["showViewport", id, viewport]);
+    },
     addNodes: async (projectId, inputs) => {
       world.calls.push(["addNodes", projectId, inputs]);
       failing("addNodes");

@@ -97,7 +97,9 @@ describe("importing a project file", () => {
     expect(project).toMatchObject({ name: "Plan", description: "desc" });
     expect(world.currentProjectId).toBe(project.id);
     expect(callsNamed(world, "updateProjectNotes")).toEqual([[project.id, "project notes"]]);
-    expect(callsNamed(world, "updateViewport")).toEqual([[project.id, { zoom: 1.5, pan: { x: 10, y: -20 }, gridVisible: false }]]);
+    const viewport = { zoom: 1.5, pan: { x: 10, y: -20 }, gridVisible: false };
+    expect(callsNamed(world, "updateViewport")).toEqual([[project.id, viewport]]);
+    expect(callsNamed(world, "showViewport")).toEqual([[project.id, viewport]]);
     expect(callsNamed(world, "addNodes")).toEqual([
       [
         project.id,
@@ -247,6 +249,7 @@ describe("importing a project file", () => {
     expect(world.projects[0]).toMatchObject({ name: "Plan", description: null });
     expect(callsNamed(world, "updateProjectNotes")).toEqual([]);
     expect(callsNamed(world, "updateViewport")).toEqual([]);
+    expect(callsNamed(world, "showViewport")).toEqual([]);
     expect(callsNamed(world, "updateNodeNotesTags")).toEqual([]);
     expect(callsNamed(world, "addNodes")[0][1]).toEqual([{ path: "/home/me/out/Plan/c/a.txt", posX: 10, posY: 20 }]);
   });

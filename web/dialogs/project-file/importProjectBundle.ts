@@ -96,7 +96,10 @@ async function buildProject(ports: ImportBundlePorts, bundle: ImportBundle, name
   if (bundle.project.notes) await ports.updateProjectNotes(project.id, bundle.project.notes);
   const { zoom, pan, gridVisible } = bundle.project;
   if (zoom !== null && pan !== null) {
-    await ports.updateViewport(project.id, { zoom, pan: { x: pan.x, y: pan.y }, gridVisible: gridVisible ?? true });
+    const viewport = { zoom, pan: { x: pan.x, y: pan.y }, gridVisible: gridVisible ?? true };
+    await ports.updateViewport(project.id, viewport);
+    // The map took the new project's first record when it became current; show the stored one.
+    ports.showViewport(project.id, viewport);
   }
 
   const placed = bundle.nodes.filter((node) => destinations.has(node.id));

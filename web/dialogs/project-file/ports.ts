@@ -41,6 +41,8 @@ export interface ImportBundlePorts {
   setCurrentProject(id: Id): void;
   updateProjectNotes(id: Id, notes: string): Promise<unknown>;
   updateViewport(id: Id, viewport: Viewport): Promise<unknown>;
+  /** Shows the viewport on the map while that project is still the current one. */
+  showViewport(id: Id, viewport: Viewport): void;
   addNodes(projectId: Id, inputs: AddNodeInput[]): Promise<FileNode[]>;
   replaceNode(node: FileNode): void;
   createRelationship(args: RelationshipArgs): Promise<Relationship>;
