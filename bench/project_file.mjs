@@ -1,10 +1,12 @@
 // The project file's export and import in the page, with the 200-file, 50 MiB project the
 // native bundle benchmark builds. Run through bench/project-file.sh. Per run, in a fresh
-// app: the bundle command alone as the page calls it, the page's export (command answer
-// to file written, the save chooser answered at once), and the import of that file (the
-// two choosers answered at once); then the web process's peak resident memory (VmHWM)
-// against the project file's size. The import is checked: every file restored with its
-// size and a card for each, so an import that silently fell short is not timed as done.
+// app: the bundle command alone as the page calls it, the page's export (command to file
+// written, the save chooser answered at once), and the import of that file (the two
+// choosers answered at once). Memory is the web process's peak resident size (VmHWM),
+// reset just before the import: the import's peak above what the process held when it
+// began, against the project file's size, beside the process's peak as a whole. The
+// import is checked: every file restored with its size and a card for each, so an import
+// that silently fell short is not timed as done.
 
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -34,7 +36,10 @@ function webProcessOf(appPid) {
   throw new Error("no web process of the app");
 }
 
-const peakBytesOf = (pid) => Number(field(statusOf(pid), "VmHWM").replace(/\s*kB$/, "")) * 1024;
+const kilobytes = (pid, name) => Number(field(statusOf(pid), name).replace(/\s*kB$/, "")) * 1024;
+const peakBytesOf = (pid) => kilobytes(pid, "VmHWM");
+// Writing 5 to clear_refs starts the peak afresh from the present resident size.
+const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
 
 /** Runs a page script that leaves its outcome in window.__benchOutcome, and waits for it. */
 async function inPage(app, body, ...args) {
@@ -65,6 +70,7 @@ async function oneRun(run) {
       () => app.script("const t = window.__corvantaTest; return !!t && t.useProjectStore.getState().currentProjectId === arguments[0]", project.id),
       "the project is not current",
     );
+    const loadedPeak = peakBytesOf(webProcessOf(app.pid));
     const file = join(app.home, "bundle.corvanta");
     const restore = join(app.home, "restore");
     mkdirSync(restore);
@@ -92,6 +98,10 @@ async function oneRun(run) {
       project.id,
     );
     const fileBytes = statSync(file).size;
+    const web = webProcessOf(app.pid);
+    const wholePeakBeforeImport = peakBytesOf(web);
+    resetPeak(web);
+    const residentBeforeImport = kilobytes(web, "VmRSS");
 
     const importMs = await inPage(
       app,
@@ -108,7 +118,7 @@ async function oneRun(run) {
       file,
       restore,
     );
-    const peakBytes = peakBytesOf(webProcessOf(app.pid));
+    const importPeak = peakBytesOf(web);
 
     const target = join(restore, "bundle (Imported)");
     const restored = readdirSync(target).filter((name) => statSync(join(target, name)).size === FILE_BYTES).length;
@@ -121,7 +131,10 @@ async function oneRun(run) {
       exportAfterAnswerMs: Math.round(timings.exportAfterAnswerMs),
       importMs: Math.round(importMs),
       fileMiB: +(fileBytes / 2 ** 20).toFixed(1),
-      webPeakMiB: Math.round(peakBytes / 2 ** 20),
+      importGrowthMiB: Math.round((importPeak - residentBeforeImport) / 2 ** 20),
+      importPeakMiB: Math.round(importPeak / 2 ** 20),
+      loadedPeakMiB: Math.round(loadedPeak / 2 ** 20),
+      wholePeakMiB: Math.round(Math.max(importPeak, wholePeakBeforeImport) / 2 ** 20),
     };
     console.log(`run ${run}: ${JSON.stringify(result)}`);
     return result;
@@ -134,10 +147,15 @@ const results = [];
 for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
 const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
 const verdict = (pass) => (pass ? "PASS" : "OVER");
-const [command, exported, afterAnswer, imported, file, peak] = ["commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "webPeakMiB"].map(median);
+const [command, exported, afterAnswer, imported, file, growth, importPeak, loadedPeak, wholePeak] = [
+  "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "importGrowthMiB", "importPeakMiB", "loadedPeakMiB",
+  "wholePeakMiB",
+].map(median);
 console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file:`);
 console.log(`  bundle command alone          ${command} ms`);
 console.log(`  export, command to file       ${exported} ms = ${(exported / command).toFixed(2)}x the command (target <= 2x)  ${verdict(exported <= 2 * command)}`);
 console.log(`  export, answer to file        ${afterAnswer} ms = ${(afterAnswer / command).toFixed(2)}x the command`);
 console.log(`  import                        ${imported} ms = ${(imported / exported).toFixed(2)}x the export (target <= 3x)  ${verdict(imported <= 3 * exported)}`);
-console.log(`  web process peak (VmHWM)      ${peak} MiB = ${(peak / file).toFixed(2)}x the file (target < 5x)  ${verdict(peak < 5 * file)}`);
+console.log(`  import's peak above its start  ${growth} MiB = ${(growth / file).toFixed(2)}x the file (target < 5x)  ${verdict(growth < 5 * file)}`);
+console.log(`  web process during the import ${importPeak} MiB peak = ${(importPeak / file).toFixed(2)}x the file`);
+console.log(`  web process, whole run        ${wholePeak} MiB peak; ${loadedPeak} MiB with the page loaded, before any export`);

@@ -27,7 +27,9 @@ export function saveBundlePorts(closeDialog: () => void): SaveBundlePorts {
     downloadDir: () => path.downloadDir(),
     join: (...parts) => path.join(...parts),
     saveDialog: (options) => dialog.save(options),
-    writeTextFile: (target, contents) => fs.writeTextFile(target, contents),
+    // As UTF-8 bytes through the bytes channel: a JSON message would copy a file of tens of
+    // megabytes several times over on its way out of the page.
+    writeTextFile: (target, contents) => fs.writeFile(target, new TextEncoder().encode(contents)),
     setProcessing: (busy) => useDialogStore.getState().setExportBusy(busy),
     closeDialog,
     nextFrame,

@@ -34,29 +34,28 @@ describe("the project file as the root runs it", () => {
 
   it("closes the dialog and holds the shared processing flag while the file is saved", async () => {
     const project = openProject(fake, { name: "Plan" });
-    const bundle = { version: 1, exportedAt: 3, project: { name: "Plan" }, nodes: [], relationships: [], files: [] };
+    // A name outside ASCII shows that the file is written as UTF-8.
+    const bundle = { version: 1, exportedAt: 3, project: { name: "Plän ✓" }, nodes: [], relationships: [], files: [] };
     fake.override("export_project_bundle", () => bundle);
     fake.override("path:resolve_directory", () => "/home/me/Downloads");
     fake.override("path:join", (args) => (args.paths as string[]).join("/"));
     fake.override("dialog:save", () => "/home/me/Plan.corvanta");
-    fake.override("fs:write_text_file", () => null);
-    const writing = fake.hold("fs:write_text_file");
+    const saving = fake.hold("dialog:save");
     const { result } = renderHook(() => useProjectBundle());
     act(() => result.current.openExport());
     expect(result.current.dialog.open).toBe(true);
 
     act(() => result.current.dialog.onConfirm({ includeLabels: true, includeTags: false, includeNotes: true }));
     expect(result.current.dialog.open).toBe(false);
-    await vi.waitFor(() => expect(writing.pending).toBe(1));
+    await vi.waitFor(() => expect(saving.pending).toBe(1));
     expect(result.current.dialog.isProcessing).toBe(true);
     expect(fake.callsOf("export_project_bundle")).toEqual([
       { projectId: project.id, includeLabels: true, includeTags: false, includeNotes: true },
     ]);
-    expect(fake.callsOf("fs:write_text_file")).toEqual([
-      { path: "/home/me/Plan.corvanta", contents: JSON.stringify(bundle, null, 2) },
-    ]);
-    await act(() => writing.done());
-    expect(result.current.dialog.isProcessing).toBe(false);
+    await act(() => saving.done());
+    await vi.waitFor(() => expect(result.current.dialog.isProcessing).toBe(false));
+    const written = fake.writtenFiles.get("/home/me/Plan.corvanta");
+    expect(new TextDecoder().decode(written)).toBe(JSON.stringify(bundle, null, 2));
     expect(window.alert).not.toHaveBeenCalled();
   });
 });
