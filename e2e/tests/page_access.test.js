@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, existsSync, statSync } from "node:fs";
+import { readFileSync, readdirSync, existsSync, statSync } from "node:fs";
 import { createHash } from "node:crypto";
 import { join } from "node:path";
 import { startApp, waitFor } from "../support/app.js";
@@ -99,11 +99,12 @@ test("the bytes channel streams a large body to its file and refuses a NUL in it
   }
 });
 
-test("the page writes a large file in chunks and a chunk out of place empties it", async () => {
+test("the page writes a large file in chunks, and a chunk out of place leaves the file as it was", async () => {
   const app = await startApp();
   try {
     await waitFor(() => app.script("return !!window.__corvantaTest"), "no test hooks");
-    const target = join(app.home, "Downloads", "chunked.bin");
+    const downloads = join(app.home, "Downloads");
+    const target = join(downloads, "chunked.bin");
     // Three chunks, the last a short one.
     const size = 2 * 8 * 1024 * 1024 + 5;
     const [outcome, digest] = await app.session.executeAsyncScript(
@@ -118,20 +119,37 @@ test("the page writes a large file in chunks and a chunk out of place empties it
       [target, size],
     );
     assert.equal(outcome, "written");
+    const sha = () => createHash("sha256").update(readFileSync(target)).digest("hex");
     assert.equal(statSync(target).size, size);
-    assert.equal(createHash("sha256").update(readFileSync(target)).digest("hex"), digest);
+    assert.equal(sha(), digest);
+    const leftovers = () => readdirSync(downloads).filter((name) => name.endsWith(".part"));
+    assert.deepEqual(leftovers(), []);
 
-    const chunk = (offset, text) =>
+    const chunk = (offset, text, more = "") =>
       app.session.executeAsyncScript(
         `const [query, text, done] = arguments;
          fetch("/__bridge/write_file?" + query, { method: "POST", body: new TextEncoder().encode(text) })
            .then(async (r) => done([r.status, await r.text()]), (e) => done(String(e)));`,
-        [`path=${encodeURIComponent(target)}&offset=${offset}`, text],
+        [`path=${encodeURIComponent(target)}&offset=${offset}${more}`, text],
       );
     assert.deepEqual(await chunk(0, "abcd"), [200, ""]);
     assert.deepEqual(await chunk(4, "ef"), [200, ""]);
+    assert.equal(sha(), digest);  // the unfinished write is not the file yet
     assert.deepEqual(await chunk(4, "ef"), [403, `Failed to write ${target}: the chunk starts at byte 4 but the file holds 6 bytes`]);
-    assert.equal(statSync(target).size, 0);
+    assert.equal(sha(), digest);
+    assert.deepEqual(leftovers(), []);
+
+    assert.deepEqual(await chunk(0, "abcd"), [200, ""]);
+    assert.deepEqual(await chunk(4, "ef", "&last=1"), [200, ""]);
+    assert.equal(readFileSync(target, "utf8"), "abcdef");
+    const below = `&last=1&createNew=1&beneath=${encodeURIComponent(downloads)}`;
+    assert.deepEqual(await chunk(0, "x", below), [403, `Failed to write ${target}: File exists`]);
+    assert.deepEqual(await chunk(0, "x", "&last=1&beneath=relative"), [
+      403,
+      "forbidden path: relative is outside the allowed scope of fs.write_file",
+    ]);
+    assert.equal(readFileSync(target, "utf8"), "abcdef");
+    assert.deepEqual(leftovers(), []);
     assert.deepEqual(await chunk("-1", "x"), [400, "invalid offset in the query"]);
     assert.deepEqual(await app.command("list_projects"), { ok: "[]" });
   } finally {

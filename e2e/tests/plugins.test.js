@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, writeFileSync, existsSync } from "node:fs";
+import { readFileSync, writeFileSync, existsSync, mkdirSync, readdirSync, symlinkSync } from "node:fs";
 import { join } from "node:path";
 import { startApp, waitFor } from "../support/app.js";
 
@@ -69,6 +69,19 @@ test("file access reads and writes, bytes travel as a request body", async () =>
       403,
       "forbidden path: relative.png is outside the allowed scope of fs.write_file",
     ]);
+
+    // An exclusive folder refuses what exists; below a folder, a planted link is never passed.
+    assert.deepEqual(await app.plugin("fs", "mkdir", { path: folder, exclusive: true }), {
+      rejected: `Failed to create the folder ${folder}: File exists`,
+    });
+    const elsewhere = join(app.home, "elsewhere");
+    mkdirSync(elsewhere);
+    symlinkSync(elsewhere, join(folder, "link"));
+    const through = join(folder, "link", "restored");
+    assert.deepEqual(await app.plugin("fs", "mkdir", { path: through, recursive: true, beneath: folder }), {
+      rejected: `Failed to create the folder ${through}: ${join(folder, "link")} is a symbolic link`,
+    });
+    assert.deepEqual(readdirSync(elsewhere), []);
   } finally {
     await app.close();
   }

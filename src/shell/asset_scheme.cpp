@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "lib/page_access/plugin_fs.h"
 #include "shell/bridge.h"
@@ -22,6 +23,8 @@ struct SchemeData {
   std::span<const EmbeddedAsset> assets;
   std::string start_page;
   Bridge* bridge;
+  // Shared with the writes on worker threads, which may outlive the scheme's data.
+  std::shared_ptr<PendingWrites> pending_writes = std::make_shared<PendingWrites>();
 };
 
 void respond(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
@@ -53,9 +56,8 @@ void not_found(WebKitURISchemeRequest* request) {
 struct BodyWrite {
   WebKitURISchemeRequest* request;
   GInputStream* body;  // null for an empty body
-  std::string path;
-  uint64_t offset;
-  int64_t declared_length;  // negative when the request declares none
+  std::shared_ptr<PendingWrites> pending;
+  FileChunk chunk;
   Status written;
 };
 
@@ -76,7 +78,7 @@ void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
     g_clear_error(&error);
     return fail(message);
   };
-  job->written = write_file_stream(job->path, job->offset, job->declared_length, read, kMaxWriteFileBytes);
+  job->written = write_file_stream(*job->pending, job->chunk, read, kMaxWriteFileBytes);
   g_task_return_boolean(task, TRUE);
 }
 
@@ -94,18 +96,31 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
 
 // The page's exports can be as large as a file it holds. The engine hands a request's body
 // over whole, so the page sends a large file as a sequence of bounded chunks; each streams
-// to the file on a worker thread, so the main thread never waits for the disk.
-void write_body_to_file(WebKitURISchemeRequest* request, std::string path, uint64_t offset) {
+// to the write's temporary file on a worker thread, so the main thread never waits for the disk.
+void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk) {
+  chunk.declared_length = declared_length(request);
   auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                            webkit_uri_scheme_request_get_http_body(request), std::move(path), offset,
-                            declared_length(request), {}};
+                            webkit_uri_scheme_request_get_http_body(request), std::move(pending), std::move(chunk),
+                            {}};
   GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
   g_task_set_task_data(task, job, nullptr);
   g_task_run_in_thread(task, write_body_in_thread);
   g_object_unref(task);
 }
 
-void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, Bridge* bridge) {
+// A flag in the query: absent, "0" or "1".
+bool read_flag(GHashTable* params, const char* key, bool& value) {
+  const char* text = static_cast<const char*>(g_hash_table_lookup(params, key));
+  if (!text) return true;
+  if (std::strcmp(text, "1") != 0 && std::strcmp(text, "0") != 0) return false;
+  value = text[0] == '1';
+  return true;
+}
+
+void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* data) {
+  const auto bad_request = [request](const std::string& text) {
+    respond(request, 400, "Bad Request", text, "text/plain", false);
+  };
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (!method || std::strcmp(method, "POST") != 0) {
     return respond(request, 405, "Method Not Allowed", "write_file takes POST", "text/plain", false);
@@ -114,27 +129,41 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, Bridge* bridg
     return respond(request, 403, "Forbidden", "refused: requests are accepted only from the app's own page",
                    "text/plain", false);
   }
-  std::string path;
+  FileChunk chunk;
   std::string offset_text;
+  bool has_last = false;
   if (const char* query = g_uri_get_query(uri)) {
     // GLib refuses a query whose values hold a NUL byte or are not UTF-8.
     GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
-    if (!params) return respond(request, 400, "Bad Request", "invalid path in the query", "text/plain", false);
-    if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "path"))) path = value;
-    if (const char* value = static_cast<const char*>(g_hash_table_lookup(params, "offset"))) offset_text = value;
+    if (!params) return bad_request("invalid path in the query");
+    const auto text = [params](const char* key) {
+      const char* value = static_cast<const char*>(g_hash_table_lookup(params, key));
+      return value ? std::string(value) : std::string();
+    };
+    chunk.target.path = text("path");
+    chunk.target.beneath = text("beneath");
+    offset_text = text("offset");
+    has_last = g_hash_table_contains(params, "last");
+    const bool flags_read =
+        read_flag(params, "last", chunk.last) && read_flag(params, "createNew", chunk.target.create_new);
+    const bool beneath_empty = g_hash_table_contains(params, "beneath") && chunk.target.beneath.empty();
     g_hash_table_unref(params);
+    if (!flags_read) return bad_request("invalid flag in the query: expected 0 or 1");
+    if (beneath_empty) return bad_request("invalid beneath in the query");
   }
-  if (path.empty()) return respond(request, 400, "Bad Request", "missing required key path", "text/plain", false);
-  // No offset is a whole file in one body, as offset 0.
+  if (chunk.target.path.empty()) return bad_request("missing required key path");
+  // No offset is a whole file in one body, as offset 0; without "last" it is also the last.
   guint64 offset = 0;
   if (!offset_text.empty() && !g_ascii_string_to_unsigned(offset_text.c_str(), 10, 0, G_MAXINT64, &offset, nullptr)) {
-    return respond(request, 400, "Bad Request", "invalid offset in the query", "text/plain", false);
+    return bad_request("invalid offset in the query");
   }
+  chunk.offset = offset;
+  if (!has_last) chunk.last = offset_text.empty();
   // The scope is checked on every chunk: a later one may name any path.
-  if (Status admitted = bridge->admit_write_file(path); !admitted) {
+  if (Status admitted = data->bridge->admit_write_file(chunk.target.path, chunk.target.beneath); !admitted) {
     return respond(request, 403, "Forbidden", admitted.error(), "text/plain", false);
   }
-  write_body_to_file(request, std::move(path), offset);
+  write_body_to_file(request, data->pending_writes, std::move(chunk));
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer raw) {
@@ -156,7 +185,7 @@ void handle_request(WebKitURISchemeRequest* request, gpointer raw) {
   const std::string decoded = path;
   g_free(path);
   if (decoded == kBytesEndpoint) {
-    handle_write_file(request, uri, data->bridge);
+    handle_write_file(request, uri, data);
     g_uri_unref(uri);
     return;
   }

@@ -1,15 +1,18 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   MAX_WRITE_FILE_BYTES,
   WRITE_CHUNK_BYTES,
   setBridgeTransport,
   writeFileBytes,
   type BridgeTransport,
+  type WriteFileOptions,
 } from "./bridge";
 
 interface SentChunk {
   offset: number;
   bytes: Uint8Array;
+  last: boolean;
+  options: WriteFileOptions;
   answer: (error?: string) => void;
 }
 
@@ -18,9 +21,9 @@ function heldTransport(): { transport: BridgeTransport; sent: SentChunk[] } {
   const sent: SentChunk[] = [];
   const transport: BridgeTransport = {
     request: () => Promise.reject("not used"),
-    writeChunk: (_path, offset, bytes) =>
+    writeChunk: (_path, offset, bytes, last, options) =>
       new Promise<void>((resolve, reject) => {
-        sent.push({ offset, bytes: bytes.slice(), answer: (error) => (error ? reject(error) : resolve()) });
+        sent.push({ offset, bytes: bytes.slice(), last, options, answer: (error) => (error ? reject(error) : resolve()) });
       }),
   };
   return { transport, sent };
@@ -28,7 +31,10 @@ function heldTransport(): { transport: BridgeTransport; sent: SentChunk[] } {
 
 const settle = () => new Promise((done) => setTimeout(done, 0));
 
-afterEach(() => setBridgeTransport(null));
+afterEach(() => {
+  setBridgeTransport(null);
+  vi.unstubAllGlobals();
+});
 
 // Two cases fill 16 and 24 MiB of bytes; on a busy machine that outlasts the default timeout.
 const LARGE_WRITE_TIMEOUT_MS = 30_000;
@@ -47,10 +53,10 @@ describe("writeFileBytes", () => {
       sent[chunk].answer();
     }
     await write;
-    expect(sent.map((c) => [c.offset, c.bytes.length])).toEqual([
-      [0, WRITE_CHUNK_BYTES],
-      [WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES],
-      [2 * WRITE_CHUNK_BYTES, 3],
+    expect(sent.map((c) => [c.offset, c.bytes.length, c.last])).toEqual([
+      [0, WRITE_CHUNK_BYTES, false],
+      [WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES, false],
+      [2 * WRITE_CHUNK_BYTES, 3, true],
     ]);
     const joined = new Uint8Array(bytes.length);
     for (const chunk of sent) joined.set(chunk.bytes, chunk.offset);
@@ -75,7 +81,7 @@ describe("writeFileBytes", () => {
     setBridgeTransport(transport);
     const write = writeFileBytes("/tmp/empty.bin", new Uint8Array(0));
     await settle();
-    expect(sent.map((c) => [c.offset, c.bytes.length])).toEqual([[0, 0]]);
+    expect(sent.map((c) => [c.offset, c.bytes.length, c.last])).toEqual([[0, 0, true]]);
     sent[0].answer();
     await write;
   });
@@ -89,5 +95,65 @@ describe("writeFileBytes", () => {
       "Failed to write /tmp/big.bin: the file would be larger than the limit of 2147483648 bytes",
     );
     expect(sent).toHaveLength(0);
+  });
+
+  // The query the native bytes channel reads: "last" on the final chunk only, the options on
+  // every chunk, each value escaped.
+  it.each([
+    {
+      what: "one chunk, no options",
+      size: 3,
+      options: {},
+      queries: ["path=%2Ftmp%2Fa%20b%26c.bin&offset=0&last=1"],
+    },
+    {
+      what: "two chunks, createNew and beneath",
+      size: WRITE_CHUNK_BYTES + 1,
+      options: { createNew: true, beneath: "/tmp/Plan (2)" },
+      queries: [
+        "path=%2Ftmp%2Fa%20b%26c.bin&offset=0&createNew=1&beneath=%2Ftmp%2FPlan%20(2)",
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&last=1&createNew=1&beneath=%2Ftmp%2FPlan%20(2)`,
+      ],
+    },
+    {
+      what: "an exact multiple of the chunk, createNew false",
+      size: 2 * WRITE_CHUNK_BYTES,
+      options: { createNew: false },
+      queries: [
+        "path=%2Ftmp%2Fa%20b%26c.bin&offset=0",
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&last=1`,
+      ],
+    },
+  ])("sends $what as the bytes channel's query", async ({ size, options, queries }) => {
+    const urls: string[] = [];
+    const bodySizes: number[] = [];
+    vi.stubGlobal("fetch", async (url: string, init: { body: Uint8Array }) => {
+      urls.push(url);
+      bodySizes.push(init.body.length);
+      return new Response("", { status: 200 });
+    });
+    await writeFileBytes("/tmp/a b&c.bin", new Uint8Array(size), options);
+    expect(urls).toEqual(queries.map((query) => `/__bridge/write_file?${query}`));
+    expect(bodySizes.reduce((a, b) => a + b, 0)).toBe(size);
+  }, LARGE_WRITE_TIMEOUT_MS);
+
+  it("hands every chunk the same options", async () => {
+    const { transport, sent } = heldTransport();
+    setBridgeTransport(transport);
+    const options = { createNew: true, beneath: "/home/u/Plan" };
+    const write = writeFileBytes("/home/u/Plan/a.bin", new Uint8Array(WRITE_CHUNK_BYTES + 1), options);
+    for (let chunk = 0; chunk < 2; chunk++) {
+      await settle();
+      sent[chunk].answer();
+    }
+    await write;
+    expect(sent.map((c) => c.options)).toEqual([options, options]);
+  }, LARGE_WRITE_TIMEOUT_MS);
+
+  it("rejects with the native side's text when a chunk is refused", async () => {
+    vi.stubGlobal("fetch", async () => new Response("Failed to write /tmp/x: File exists", { status: 403 }));
+    await expect(writeFileBytes("/tmp/x", new Uint8Array(1), { createNew: true })).rejects.toBe(
+      "Failed to write /tmp/x: File exists",
+    );
   });
 });

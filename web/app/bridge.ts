@@ -7,14 +7,27 @@ export type BridgeRequest =
   | { kind: "command"; name: string; args: Record<string, unknown> }
   | { kind: "plugin"; plugin: string; operation: string; args: Record<string, unknown> };
 
+/** How a whole-file write may touch its destination. */
+export interface WriteFileOptions {
+  /** Fails when the destination exists; nothing is ever replaced. */
+  createNew?: boolean;
+  /**
+   * A folder the destination must lie strictly below, reached without passing a symbolic
+   * link; the destination's own folder must exist.
+   */
+  beneath?: string;
+}
+
 export interface BridgeTransport {
   /** Resolves with the answer's JSON text, rejects with the error text. */
   request(message: BridgeRequest): Promise<string>;
   /**
-   * Writes one chunk of raw bytes, without turning them into a JSON array: offset 0 creates
-   * or truncates the file, a later offset appends and must equal the file's size so far.
+   * Writes one chunk of raw bytes, without turning them into a JSON array: offset 0 starts a
+   * new write into a temporary file beside the destination, a later offset appends and must
+   * equal the bytes written so far, and the last chunk puts the whole in the destination's
+   * place. Every chunk of a write carries the same options.
    */
-  writeChunk(path: string, offset: number, bytes: Uint8Array): Promise<void>;
+  writeChunk(path: string, offset: number, bytes: Uint8Array, last: boolean, options: WriteFileOptions): Promise<void>;
 }
 
 type EventHandler = (payload: unknown) => void;
@@ -57,8 +70,12 @@ const webkitTransport: BridgeTransport = {
       throw errorText(reason);
     }
   },
-  async writeChunk(path, offset, bytes) {
-    const response = await fetch(`${BYTES_ENDPOINT}?path=${encodeURIComponent(path)}&offset=${offset}`, {
+  async writeChunk(path, offset, bytes, last, options) {
+    let query = `path=${encodeURIComponent(path)}&offset=${offset}`;
+    if (last) query += "&last=1";
+    if (options.createNew) query += "&createNew=1";
+    if (options.beneath !== undefined) query += `&beneath=${encodeURIComponent(options.beneath)}`;
+    const response = await fetch(`${BYTES_ENDPOINT}?${query}`, {
       method: "POST",
       body: bytes as Uint8Array<ArrayBuffer>,
     });
@@ -91,17 +108,18 @@ export function invokePlugin<T>(plugin: string, operation: string, args: Record<
 /**
  * Creates or replaces a file with the bytes, sent one chunk at a time, each after the last
  * one is answered. Rejects with the failed chunk's error text and sends nothing after it
- * (the native side has emptied the file), so a failed write never leaves a file that could
- * pass for the whole. An empty write still sends one chunk, which creates the empty file.
+ * (the native side has dropped the unfinished write and left the destination as it was), so
+ * a failed write never leaves a file that could pass for the whole. An empty write still
+ * sends one chunk, which creates the empty file.
  */
-export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<void> {
+export async function writeFileBytes(path: string, bytes: Uint8Array, options: WriteFileOptions = {}): Promise<void> {
   if (bytes.length > MAX_WRITE_FILE_BYTES) {
     throw `Failed to write ${path}: the file would be larger than the limit of ${MAX_WRITE_FILE_BYTES} bytes`;
   }
   let offset = 0;
   do {
     const end = Math.min(offset + WRITE_CHUNK_BYTES, bytes.length);
-    await transport.writeChunk(path, offset, bytes.subarray(offset, end));
+    await transport.writeChunk(path, offset, bytes.subarray(offset, end), end === bytes.length, options);
     offset = end;
   } while (offset < bytes.length);
 }

@@ -2,7 +2,9 @@
 // plugin requests by hand; the native side checks each one against the window's
 // capabilities and path scopes and rejects with its error text.
 
-import { invokePlugin, writeFileBytes } from "./bridge";
+import { invokePlugin, writeFileBytes, type WriteFileOptions } from "./bridge";
+
+export type { WriteFileOptions } from "./bridge";
 
 export interface DialogFilter {
   name: string;
@@ -45,6 +47,15 @@ export interface DirEntry {
   isDirectory: boolean;
   isFile: boolean;
   isSymlink: boolean;
+}
+
+export interface MkdirOptions {
+  /** Makes the missing folders above it too; existing folders are fine. */
+  recursive?: boolean;
+  /** Fails when anything exists at the path, with an error text holding "File exists". */
+  exclusive?: boolean;
+  /** A folder the path must lie strictly below, reached without passing a symbolic link. */
+  beneath?: string;
 }
 
 export interface OpenFileOptions {
@@ -99,7 +110,7 @@ export const path = {
 
 export const fs = {
   exists: (p: string) => invokePlugin<boolean>("fs", "exists", { path: p }),
-  mkdir: (p: string, options: { recursive?: boolean } = {}) =>
+  mkdir: (p: string, options: MkdirOptions = {}) =>
     invokePlugin<null>("fs", "mkdir", { path: p, ...options }),
   readDir: (p: string) => invokePlugin<DirEntry[]>("fs", "read_dir", { path: p }),
   readFile: async (p: string) => fromBase64(await invokePlugin<string>("fs", "read_file", { path: p })),
@@ -114,7 +125,7 @@ export const fs = {
     }
   },
   /** Bytes travel as a request body, never as a JSON list of numbers. */
-  writeFile: (p: string, bytes: Uint8Array) => writeFileBytes(p, bytes),
+  writeFile: (p: string, bytes: Uint8Array, options: WriteFileOptions = {}) => writeFileBytes(p, bytes, options),
   writeTextFile: (p: string, contents: string, options: { append?: boolean } = {}) =>
     invokePlugin<null>("fs", "write_text_file", { path: p, contents, ...options }),
   /** Opens a file for later writes; close it with closeFile. */

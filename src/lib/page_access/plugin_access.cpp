@@ -8,13 +8,14 @@
 namespace corvanta {
 namespace {
 
-// The arguments that name files: a path, the parts of a path to join, a dialog's start.
+// The arguments that name files: a path, the folder it must stay below, the parts of a
+// path to join, a dialog's start.
 bool names_path_with_nul(const nlohmann::json& args) {
   if (!args.is_object()) return false;
   const auto has_nul = [](const nlohmann::json& value) {
     return value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos;
   };
-  for (const char* key : {"path", "defaultPath"}) {
+  for (const char* key : {"path", "beneath", "defaultPath"}) {
     if (const auto it = args.find(key); it != args.end() && has_nul(*it)) return true;
   }
   if (const auto it = args.find("paths"); it != args.end() && it->is_array()) {
@@ -50,10 +51,16 @@ Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view 
       // Operations on an open file were checked when it was opened.
       const bool on_open_file = operation == "write" || operation == "read_text_file_lines_next";
       if (on_open_file) return {};
-      if (const std::string* path = text_argument("path")) {
-        return authority.check_path(window_label, plugin, operation, *path, vars);
+      const std::string* path = text_argument("path");
+      if (!path) return fail(qualified + ": missing required key path");
+      if (Status admitted = authority.check_path(window_label, plugin, operation, *path, vars); !admitted) {
+        return admitted;
       }
-      return fail(qualified + ": missing required key path");
+      // The folder a write must stay below is held to the same scope as the path.
+      if (const std::string* beneath = text_argument("beneath")) {
+        return authority.check_path(window_label, plugin, operation, *beneath, vars);
+      }
+      return {};
     }
     if (op.scope == ScopeKind::Url) {
       if (const std::string* url = text_argument("url")) return authority.check_url(window_label, plugin, operation, *url);

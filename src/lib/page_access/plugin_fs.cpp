@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "lib/page_access/safe_create.h"
+
 namespace corvanta {
 
 struct OpenFiles::Entry {
@@ -107,12 +109,38 @@ Status write_all(int fd, std::string_view bytes, const std::string& path) {
   return {};
 }
 
-Status write_with_flags(const std::string& path, std::string_view bytes, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644);
+Status append_to_file(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_CREAT | O_APPEND | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) return failed("write", path, errno);
   Status status = write_all(fd, bytes, path);
   if (::close(fd) != 0 && status.ok()) return failed("write", path, errno);
   return status;
+}
+
+// Plain, recursive, or strictly below a folder without passing a link ("beneath"); an
+// exclusive one fails when anything is at the path, so the page can try another name.
+Result<Json> make_folder(const std::string& path, const Json& args) {
+  const bool recursive = flag(args, "recursive");
+  const auto refused = [&](const std::string& reason) {
+    return fail("Failed to create the folder " + path + ": " + reason);
+  };
+  if (flag(args, "exclusive") && recursive) return refused("an exclusive folder is made alone, not with its parents");
+  if (args.contains("beneath")) {
+    if (!args["beneath"].is_string()) return refused("beneath must name a folder");
+    Status made = make_folder_beneath(args["beneath"].get<std::string>(), path, recursive);
+    if (!made) return refused(made.error());
+    return Json(nullptr);
+  }
+  std::error_code ec;
+  if (recursive) {
+    std::filesystem::create_directories(path, ec);
+    if (!ec && !std::filesystem::is_directory(path, ec)) return failed("create the folder", path, EEXIST);
+  } else if (::mkdir(path.c_str(), 0755) != 0) {
+    // mkdir(2) already fails on anything at the path, a dangling link included.
+    return failed("create the folder", path, errno);
+  }
+  if (ec) return refused(ec.message());
+  return Json(nullptr);
 }
 
 Result<Json> read_dir(const std::string& path) {
@@ -204,30 +232,51 @@ std::string too_large(const std::string& path, uint64_t limit) {
 
 }  // namespace
 
-Status write_file_stream(const std::string& path, uint64_t offset, int64_t declared_length, const ReadChunk& read,
-                         uint64_t limit) {
-  const bool first = offset == 0;
-  if (first && declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) {
-    return fail(too_large(path, limit));
-  }
-  // A later chunk never creates the file: a missing file means the first chunk was lost.
-  const int fd = ::open(path.c_str(), (first ? O_CREAT | O_TRUNC : O_APPEND) | O_WRONLY | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("write", path, errno);
-  Status status;
-  if (!first) {
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-      status = failed("write", path, errno);
-    } else if (static_cast<uint64_t>(info.st_size) != offset) {
-      status = fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
-                    " but the file holds " + std::to_string(info.st_size) + " bytes");
+Status write_file_stream(PendingWrites& pending, const FileChunk& chunk, const ReadChunk& read, uint64_t limit) {
+  const std::string& path = chunk.target.path;
+  const uint64_t offset = chunk.offset;
+  const int64_t declared_length = chunk.declared_length;
+  uint64_t token = 0;
+  std::unique_ptr<TempFile> file;
+  if (offset == 0) {
+    token = pending.start(path);
+    Status refused;
+    if (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) {
+      refused = fail(too_large(path, limit));
+    } else if (Result<std::unique_ptr<TempFile>> created = TempFile::create(chunk.target); !created) {
+      refused = std::move(created).take_error();
+    } else {
+      file = std::move(*created);
+    }
+    if (!refused) {
+      pending.forget(path, token);
+      return refused;
+    }
+  } else {
+    // A later chunk never begins a write: without one, the first chunk was lost.
+    file = pending.take(path, token);
+    if (!file) {
+      return fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
+                  " but no write of the file is under way");
+    }
+    Status refused;
+    if (file->target().create_new != chunk.target.create_new || file->target().beneath != chunk.target.beneath) {
+      refused = fail("Failed to write " + path + ": the chunk's options differ from the first chunk's");
+    } else if (file->size() != offset) {
+      refused = fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
+                     " but the file holds " + std::to_string(file->size()) + " bytes");
     } else if (offset > limit ||
                (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit - offset)) {
-      status = fail(too_large(path, limit));
+      refused = fail(too_large(path, limit));
+    }
+    if (!refused) {
+      pending.forget(path, token);
+      return refused;  // the write ends here: its temporary file goes with it
     }
   }
   std::vector<char> buffer(1 << 20);
   uint64_t total = offset;
+  Status status;
   while (status.ok()) {
     Result<size_t> n = read(buffer.data(), buffer.size());
     if (!n) {
@@ -247,12 +296,14 @@ Status write_file_stream(const std::string& path, uint64_t offset, int64_t decla
       status = fail(too_large(path, limit));
       break;
     }
-    status = write_all(fd, std::string_view(buffer.data(), *n), path);
+    status = file->append(std::string_view(buffer.data(), *n));
   }
-  // The error already says the write failed; a file that cannot be shortened changes
-  // nothing about that.
-  if (!status.ok()) (void)::ftruncate(fd, 0);
-  if (::close(fd) != 0 && status.ok()) return failed("write", path, errno);
+  if (status.ok() && !chunk.last) {
+    pending.put_back(path, token, std::move(file));
+    return status;
+  }
+  if (status.ok()) status = file->commit();
+  pending.forget(path, token);
   return status;
 }
 
@@ -269,17 +320,7 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
     struct stat info;
     return Json(::lstat(path->c_str(), &info) == 0);
   }
-  if (operation == "mkdir") {
-    std::error_code ec;
-    if (flag(args, "recursive")) {
-      std::filesystem::create_directories(*path, ec);
-      if (!ec && !std::filesystem::is_directory(*path, ec)) return failed("create the folder", *path, EEXIST);
-    } else if (::mkdir(path->c_str(), 0755) != 0) {
-      return failed("create the folder", *path, errno);
-    }
-    if (ec) return fail("Failed to create the folder " + *path + ": " + ec.message());
-    return Json(nullptr);
-  }
+  if (operation == "mkdir") return make_folder(*path, args);
   if (operation == "read_dir") return read_dir(*path);
   if (operation == "read_file" || operation == "read_text_file") {
     Result<std::string> content = read_whole(*path);
@@ -302,9 +343,9 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
   if (operation == "write_text_file") {
     Result<std::string> contents = text_arg(args, "contents");
     if (!contents) return std::move(contents).take_error();
-    const bool append = flag(args, "append");
-    const int flags = O_CREAT | (append ? O_APPEND : O_TRUNC);
-    Status status = write_with_flags(*path, *contents, flags);
+    // Appending adds to the file in place; a whole write replaces it only once complete.
+    const WriteTarget whole{.path = *path, .create_new = false, .beneath = {}};
+    Status status = flag(args, "append") ? append_to_file(*path, *contents) : write_whole_file(whole, *contents);
     if (!status) return std::move(status).take_error();
     return Json(nullptr);
   }

@@ -31,6 +31,10 @@ TEST(PluginAccess, AdmitsPluginCallsByTheirArguments) {
       {"fs", "read_dir", {{"path", "/etc"}}, false},
       {"fs", "write", {{"rid", 3}, {"data", ""}}, true},
       {"fs", "remove", {{"path", "/home/u/a"}}, false},
+      // The folder a write stays below is held to the path's scope.
+      {"fs", "mkdir", {{"path", "/home/u/Plan/a"}, {"beneath", "/home/u/Plan"}}, true},
+      {"fs", "mkdir", {{"path", "/home/u/Plan/a"}, {"beneath", "Plan"}}, false},
+      {"fs", "write_file", {{"path", "/home/u/Plan/a"}, {"beneath", "relative/Plan"}}, false},
       {"path", "join", {{"paths", {"/a", "b"}}}, true},
       {"event", "listen", {{"event", "menu://undo"}}, true},
   };
@@ -57,6 +61,8 @@ TEST(PluginAccess, PathsHoldingNulAreRefusedByEveryOperation) {
   }
   const Json joined = {{"paths", {"/home/u", smuggled}}};
   EXPECT_EQ(admit_plugin_call(authority, "main", "path", "join", joined, kVars).error(), kNulPathError);
+  const Json beneath = {{"path", "/home/u/x/a"}, {"beneath", smuggled}};
+  EXPECT_EQ(admit_plugin_call(authority, "main", "fs", "mkdir", beneath, kVars).error(), kNulPathError);
   const Json dialog = {{"defaultPath", smuggled}};
   EXPECT_EQ(admit_plugin_call(authority, "main", "dialog", "save", dialog, kVars).error(), kNulPathError);
   EXPECT_EQ(authority.check_path("main", "fs", "exists", smuggled, kVars).error(), kNulPathError);

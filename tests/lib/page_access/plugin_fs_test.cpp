@@ -91,57 +91,11 @@ struct CountingBody {
   }
 };
 
-TEST(PluginFs, StreamsABodyIntoAFile) {
-  testing::TempDir dir;
-  const std::string path = dir / "export.bin";
-  testing::write_file(path, std::string(10000, 'x'));  // an older, longer file is replaced
-  CountingBody body{3 * 1024 * 1024 + 17, 100 * 1024};
-  ASSERT_TRUE(write_file_stream(path, 0, -1, std::ref(body), kMaxWriteFileBytes).ok());
-  std::ifstream in(path, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(written.size(), body.size);
-  for (size_t i = 0; i < written.size(); ++i) {
-    if (static_cast<unsigned char>(written[i]) != (i & 0xff)) FAIL() << "byte " << i;
-  }
-  CountingBody empty{0, 1};
-  ASSERT_TRUE(write_file_stream(path, 0, 0, std::ref(empty), kMaxWriteFileBytes).ok());
-  EXPECT_EQ(std::filesystem::file_size(path), 0u);
-}
-
-TEST(PluginFs, StreamingRefusesBodiesOverTheLimit) {
-  EXPECT_EQ(kMaxWriteFileBytes, 2147483648u);
-  testing::TempDir dir;
-  const std::string kept = dir / "kept.bin";
-  testing::write_file(kept, "old");
-  // A declared length over the limit is refused before the file is touched or a byte read.
-  CountingBody unread{10, 10};
-  const Status declared = write_file_stream(kept, 0, int64_t{kMaxWriteFileBytes} + 1, std::ref(unread), kMaxWriteFileBytes);
-  ASSERT_FALSE(declared.ok());
-  EXPECT_EQ(declared.error(), "Failed to write " + kept + ": the file would be larger than the limit of 2147483648 bytes");
-  EXPECT_EQ(unread.sent, 0u);
-  std::ifstream in(kept);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
-
-  // An undeclared body is cut off once it passes the limit (a small one here).
-  const struct {
-    uint64_t size;
-    bool ok;
-  } sizes[] = {{4096, true}, {4097, false}};
-  for (const auto& c : sizes) {
-    CountingBody body{c.size, 1000};
-    const Status status = write_file_stream(dir / "limited.bin", 0, -1, std::ref(body), 4096);
-    EXPECT_EQ(status.ok(), c.ok) << c.size;
-    EXPECT_EQ(std::filesystem::file_size(dir / "limited.bin"), c.ok ? c.size : 0u) << c.size;
-    if (!c.ok) {
-      EXPECT_EQ(status.error(),
-                "Failed to write " + (dir / "limited.bin") + ": the file would be larger than the limit of 4096 bytes");
-    }
-  }
-  const auto broken = [](char*, size_t) -> Result<size_t> { return fail("the connection closed"); };
-  EXPECT_EQ(write_file_stream(dir / "broken.bin", 0, -1, broken, 4096).error(),
-            "Failed to write " + (dir / "broken.bin") + ": the connection closed");
-  CountingBody some{1, 1};
-  EXPECT_FALSE(write_file_stream(dir / "no/such/dir.bin", 0, -1, std::ref(some), 4096).ok());
+FileChunk chunk_of(const std::string& path, uint64_t offset = 0, bool last = true, int64_t declared = -1) {
+  return FileChunk{.target = {.path = path, .create_new = false, .beneath = {}},
+                   .offset = offset,
+                   .last = last,
+                   .declared_length = declared};
 }
 
 std::string contents(const std::string& path) {
@@ -149,12 +103,82 @@ std::string contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Hands out the bytes of a text in pieces of at most `chunk`.
+// What a folder holds, by name: a temporary file left behind shows up here.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PluginFs, StreamsABodyIntoAFile) {
+  testing::TempDir dir;
+  PendingWrites pending;
+  const std::string path = dir / "export.bin";
+  testing::write_file(path, std::string(10000, 'x'));  // an older, longer file is replaced
+  CountingBody body{3 * 1024 * 1024 + 17, 100 * 1024};
+  ASSERT_TRUE(write_file_stream(pending, chunk_of(path), std::ref(body), kMaxWriteFileBytes).ok());
+  const std::string written = contents(path);
+  ASSERT_EQ(written.size(), body.size);
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (static_cast<unsigned char>(written[i]) != (i & 0xff)) FAIL() << "byte " << i;
+  }
+  CountingBody empty{0, 1};
+  ASSERT_TRUE(write_file_stream(pending, chunk_of(path, 0, true, 0), std::ref(empty), kMaxWriteFileBytes).ok());
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"export.bin"});
+  EXPECT_EQ(pending.size(), 0u);
+}
+
+TEST(PluginFs, StreamingRefusesBodiesOverTheLimit) {
+  EXPECT_EQ(kMaxWriteFileBytes, 2147483648u);
+  testing::TempDir dir;
+  PendingWrites pending;
+  const std::string kept = dir / "kept.bin";
+  testing::write_file(kept, "old");
+  // A declared length over the limit is refused before the file is touched or a byte read.
+  CountingBody unread{10, 10};
+  const Status declared = write_file_stream(pending, chunk_of(kept, 0, true, int64_t{kMaxWriteFileBytes} + 1),
+                                            std::ref(unread), kMaxWriteFileBytes);
+  ASSERT_FALSE(declared.ok());
+  EXPECT_EQ(declared.error(), "Failed to write " + kept + ": the file would be larger than the limit of 2147483648 bytes");
+  EXPECT_EQ(unread.sent, 0u);
+  EXPECT_EQ(contents(kept), "old");
+
+  // An undeclared body is cut off once it passes the limit (a small one here), and the
+  // file written before it stays whole.
+  const struct {
+    uint64_t size;
+    bool ok;
+  } sizes[] = {{4096, true}, {4097, false}};
+  for (const auto& c : sizes) {
+    CountingBody body{c.size, 1000};
+    const Status status = write_file_stream(pending, chunk_of(dir / "limited.bin"), std::ref(body), 4096);
+    EXPECT_EQ(status.ok(), c.ok) << c.size;
+    EXPECT_EQ(std::filesystem::file_size(dir / "limited.bin"), 4096u) << c.size;
+    if (!c.ok) {
+      EXPECT_EQ(status.error(),
+                "Failed to write " + (dir / "limited.bin") + ": the file would be larger than the limit of 4096 bytes");
+    }
+  }
+  const auto broken = [](char*, size_t) -> Result<size_t> { return fail("the connection closed"); };
+  EXPECT_EQ(write_file_stream(pending, chunk_of(dir / "broken.bin"), broken, 4096).error(),
+            "Failed to write " + (dir / "broken.bin") + ": the connection closed");
+  CountingBody some{1, 1};
+  EXPECT_FALSE(write_file_stream(pending, chunk_of(dir / "no/such/dir.bin"), std::ref(some), 4096).ok());
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"kept.bin", "limited.bin"}));
+  EXPECT_EQ(pending.size(), 0u);
+}
+
+// Hands out the bytes of a text in pieces of at most `chunk`; fails after them when
+// `then_fail` is set, as a connection that drops mid-body.
 struct TextBody {
   std::string text;
   size_t chunk = 3;
+  bool then_fail = false;
   size_t sent = 0;
   Result<size_t> operator()(char* buffer, size_t capacity) {
+    if (sent == text.size() && then_fail) return fail("the connection closed");
     const size_t n = std::min({capacity, chunk, text.size() - sent});
     std::copy_n(text.data() + sent, n, buffer);
     sent += n;
@@ -162,66 +186,125 @@ struct TextBody {
   }
 };
 
-Status write_chunk(const std::string& path, uint64_t offset, const std::string& text, uint64_t limit = 16) {
+Status write_chunk(PendingWrites& pending, const std::string& path, uint64_t offset, const std::string& text,
+                   bool last, uint64_t limit = 16) {
   TextBody body{text};
-  return write_file_stream(path, offset, static_cast<int64_t>(text.size()), std::ref(body), limit);
+  return write_file_stream(pending, chunk_of(path, offset, last, static_cast<int64_t>(text.size())), std::ref(body),
+                           limit);
 }
 
-TEST(PluginFs, LaterChunksAppendAtTheFilesEnd) {
+TEST(PluginFs, ChunksGoToATemporaryFileThatTheLastRenamesOverTheFile) {
   testing::TempDir dir;
+  PendingWrites pending;
   const std::string path = dir / "chunks.bin";
   testing::write_file(path, "an older, longer file");
-  ASSERT_TRUE(write_chunk(path, 0, "abcd").ok());
-  ASSERT_TRUE(write_chunk(path, 4, "efgh").ok());
-  ASSERT_TRUE(write_chunk(path, 8, "ij").ok());
+  ::chmod(path.c_str(), 0600);
+  // A reader of the older file keeps reading it whole: it is replaced, never rewritten.
+  std::ifstream reader(path, std::ios::binary);
+  ASSERT_TRUE(write_chunk(pending, path, 0, "abcd", false).ok());
+  ASSERT_TRUE(write_chunk(pending, path, 4, "efgh", false).ok());
+  EXPECT_EQ(contents(path), "an older, longer file");
+  const std::vector<std::string> during = names_in(dir.path());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_TRUE(during[0].starts_with(".chunks.bin.") && during[0].ends_with(".part")) << during[0];
+  ASSERT_TRUE(write_chunk(pending, path, 8, "ij", true).ok());
   EXPECT_EQ(contents(path), "abcdefghij");
-  // A new first chunk starts the file over.
-  ASSERT_TRUE(write_chunk(path, 0, "xy").ok());
-  EXPECT_EQ(contents(path), "xy");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "an older, longer file");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(pending.size(), 0u);
+
+  // A new first chunk drops the unfinished write before it and starts over.
+  ASSERT_TRUE(write_chunk(pending, path, 0, "12345", false).ok());
+  ASSERT_TRUE(write_chunk(pending, path, 0, "xy", false).ok());
+  EXPECT_EQ(names_in(dir.path()).size(), 2u);
+  ASSERT_TRUE(write_chunk(pending, path, 2, "z", true).ok());
+  EXPECT_EQ(contents(path), "xyz");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
+
+  // A fresh file has what the umask leaves of 0644.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_TRUE(write_chunk(pending, dir / "fresh.bin", 0, "new", true).ok());
+  EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "fresh.bin").permissions()), 0644 & ~mask);
 }
 
-TEST(PluginFs, AFaultyChunkIsRefusedAndEmptiesTheFile) {
+TEST(PluginFs, AFaultyChunkEndsTheWriteAndLeavesTheFileAsItWas) {
   testing::TempDir dir;
+  PendingWrites pending;
   const std::string path = dir / "chunks.bin";
+  testing::write_file(path, "the file before");
   const struct {
     const char* what;
     uint64_t offset;
     std::string body;
     int64_t declared;  // -2: the body's own length
+    bool then_fail;
+    bool last;
     std::string error;
   } cases[] = {
-      {"a lost chunk", 8, "ijkl", -2, ": the chunk starts at byte 8 but the file holds 4 bytes"},
-      {"a chunk sent again", 2, "cd", -2, ": the chunk starts at byte 2 but the file holds 4 bytes"},
-      {"an append past the limit, declared", 4, std::string(13, 'z'), -2,
+      {"a lost chunk", 8, "ijkl", -2, false, false, ": the chunk starts at byte 8 but the file holds 4 bytes"},
+      {"a chunk sent again", 2, "cd", -2, false, false, ": the chunk starts at byte 2 but the file holds 4 bytes"},
+      {"an append past the limit, declared", 4, std::string(13, 'z'), -2, false, true,
        ": the file would be larger than the limit of 16 bytes"},
-      {"an append past the limit, undeclared", 4, std::string(13, 'z'), -1,
+      {"an append past the limit, undeclared", 4, std::string(13, 'z'), -1, false, true,
        ": the file would be larger than the limit of 16 bytes"},
-      {"a body cut short", 4, "ef", 4, ": the body ended after 2 of 4 bytes"},
+      {"a body cut short", 4, "ef", 4, false, true, ": the body ended after 2 of 4 bytes"},
+      {"a body that cannot be read to its end", 4, "ef", -1, true, true, ": the connection closed"},
+      {"a last chunk that cannot be read to its end", 4, "efgh", -1, true, true, ": the connection closed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(write_chunk(path, 0, "abcd").ok());
-    TextBody body{c.body};
+    ASSERT_TRUE(write_chunk(pending, path, 0, "abcd", false).ok());
+    TextBody body{c.body, 3, c.then_fail};
     const int64_t declared = c.declared == -2 ? static_cast<int64_t>(c.body.size()) : c.declared;
-    const Status status = write_file_stream(path, c.offset, declared, std::ref(body), 16);
+    const Status status = write_file_stream(pending, chunk_of(path, c.offset, c.last, declared), std::ref(body), 16);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), "Failed to write " + path + c.error);
-    EXPECT_EQ(contents(path), "");
+    EXPECT_EQ(contents(path), "the file before");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
+    EXPECT_EQ(pending.size(), 0u);
+    // The write is over: its next chunk finds nothing to continue.
+    EXPECT_EQ(write_chunk(pending, path, 4, "efgh", true).error(),
+              "Failed to write " + path + ": the chunk starts at byte 4 but no write of the file is under way");
   }
   // A later chunk never makes the file its first chunk should have made.
   const std::string missing = dir / "missing.bin";
-  EXPECT_EQ(write_chunk(missing, 4, "efgh").error(), "Failed to write " + missing + ": No such file or directory");
+  EXPECT_FALSE(write_chunk(pending, missing, 4, "efgh", true).ok());
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(PluginFs, ChunksFillAFileUpToTheLimitExactly) {
   testing::TempDir dir;
+  PendingWrites pending;
   const std::string path = dir / "full.bin";
-  ASSERT_TRUE(write_chunk(path, 0, std::string(10, 'a')).ok());
-  ASSERT_TRUE(write_chunk(path, 10, std::string(6, 'b')).ok());
+  ASSERT_TRUE(write_chunk(pending, path, 0, std::string(10, 'a'), false).ok());
+  ASSERT_TRUE(write_chunk(pending, path, 10, std::string(6, 'b'), false).ok());
+  EXPECT_FALSE(write_chunk(pending, path, 16, "c", true).ok());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(write_chunk(pending, path, 0, std::string(10, 'a'), false).ok());
+  ASSERT_TRUE(write_chunk(pending, path, 10, std::string(6, 'b'), true).ok());
   EXPECT_EQ(contents(path), std::string(10, 'a') + std::string(6, 'b'));
-  EXPECT_FALSE(write_chunk(path, 16, "c").ok());
-  EXPECT_EQ(contents(path), "");
+}
+
+TEST(PluginFs, WholeTextWritesReplaceTheFileOnlyWhenDone) {
+  testing::TempDir dir;
+  OpenFiles files;
+  const std::string path = dir / "notes.txt";
+  testing::write_file(path, "before");
+  std::ifstream reader(path, std::ios::binary);
+  ok(fs_operation("write_text_file", {{"path", path}, {"contents", "after"}}, files));
+  EXPECT_EQ(contents(path), "after");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "before");  // replaced, not rewritten
+  // A folder in the way is refused at the rename: it stays, and nothing is left beside it.
+  testing::make_dir(dir / "folder");
+  testing::write_file(dir / "folder/inside.txt", "kept");
+  const auto refused = fs_operation("write_text_file", {{"path", dir / "folder"}, {"contents", "x"}}, files);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Failed to write " + (dir / "folder") + ": Is a directory");
+  EXPECT_EQ(contents(dir / "folder/inside.txt"), "kept");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder", "notes.txt"}));
 }
 
 }  // namespace

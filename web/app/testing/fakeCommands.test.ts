@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { invokeCommand, setBridgeTransport } from "../bridge";
 import type { ClearTreeResponse, TreeResponse } from "../types";
+import { fs } from "../plugins";
 import { installFakeCommands } from "./fakeCommands";
 
 afterEach(() => setBridgeTransport(null));
@@ -113,5 +114,45 @@ describe("the in-memory generated views", () => {
       "Folder does not belong to this project",
     );
     await expect(invokeCommand("clear_tree_view", { projectId: project.id, rootNodeId: 999 })).rejects.toBe("Root node not found");
+  });
+});
+
+describe("the in-memory file writes and folders", () => {
+  it.each([
+    ["createNew on a written file", { createNew: true }, "/p/a.bin", "Failed to write /p/a.bin: File exists"],
+    ["createNew on a made folder", { createNew: true }, "/p/dir", "Failed to write /p/dir: File exists"],
+    ["beneath, a \"..\" in the path", { beneath: "/p" }, "/p/../a.bin", 'Failed to write /p/../a.bin: the path /p/../a.bin may not hold a ".." component'],
+    ["beneath, outside the folder", { beneath: "/p/dir" }, "/p/b.bin", "Failed to write /p/b.bin: /p/b.bin does not lie below /p/dir"],
+  ])("refuses %s as the native side does, keeping what was there", async (_what, options, path, error) => {
+    const fake = installFakeCommands();
+    await fs.writeFile("/p/a.bin", new Uint8Array([1]));
+    await fs.mkdir("/p/dir");
+    await expect(fs.writeFile(path, new Uint8Array([2, 3]), options)).rejects.toBe(error);
+    expect([...fake.writtenFiles.entries()]).toEqual([["/p/a.bin", new Uint8Array([1])]]);
+  });
+
+  it.each([
+    ["exclusive on a made folder", "/p/dir", { exclusive: true }, "Failed to create the folder /p/dir: File exists"],
+    ["exclusive on a written file", "/p/a.bin", { exclusive: true }, "Failed to create the folder /p/a.bin: File exists"],
+    ["recursive on a written file", "/p/a.bin", { recursive: true }, "Failed to create the folder /p/a.bin: File exists"],
+    ["beneath, the folder itself", "/p/dir", { beneath: "/p/dir", recursive: true }, "Failed to create the folder /p/dir: /p/dir does not lie below /p/dir"],
+  ])("refuses mkdir %s", async (_what, path, options, error) => {
+    installFakeCommands();
+    await fs.writeFile("/p/a.bin", new Uint8Array([1]));
+    await fs.mkdir("/p/dir");
+    await expect(fs.mkdir(path, options)).rejects.toBe(error);
+  });
+
+  it("puts a chunked write in place only with its last chunk", async () => {
+    const fake = installFakeCommands();
+    await fake.writeChunk("/p/a.bin", 0, new Uint8Array([1, 2]), false, {});
+    expect(fake.writtenFiles.has("/p/a.bin")).toBe(false);
+    await expect(fake.writeChunk("/p/a.bin", 3, new Uint8Array([3]), true, {})).rejects.toBe(
+      "Failed to write /p/a.bin: the chunk starts at byte 3 but the file holds 2 bytes",
+    );
+    await expect(fake.writeChunk("/p/a.bin", 2, new Uint8Array([3]), true, {})).rejects.toBe(
+      "Failed to write /p/a.bin: the chunk starts at byte 2 but no write of the file is under way",
+    );
+    expect(fake.writtenFiles.has("/p/a.bin")).toBe(false);
   });
 });

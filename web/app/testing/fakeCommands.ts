@@ -4,7 +4,9 @@
 // their answers back to play out interleavings. Its handlers are typed by the command
 // contract, and every call's top-level arguments are checked against the contract's table
 // with the native side's texts, so the stand-in cannot drift from the real commands. The
-// generated views walk folder listings that a test puts in place, never the real disk.
+// generated views walk folder listings that a test puts in place, never the real disk. The
+// file writes and fs.mkdir keep the native rules on names that exist (createNew, exclusive,
+// beneath) and put a chunked write in place only with its last chunk.
 
 import {
   COMMAND_ARGUMENTS,
@@ -19,7 +21,7 @@ import {
   type Relationship,
   type TreeResponse,
 } from "@contract";
-import { setBridgeTransport, type BridgeRequest, type BridgeTransport } from "../bridge";
+import { setBridgeTransport, type BridgeRequest, type BridgeTransport, type WriteFileOptions } from "../bridge";
 import { placeTimeline, placeTree, type FakeDiskEntry, type PlacedEntry } from "./fakeViewLayouts";
 
 export type { FakeDiskEntry } from "./fakeViewLayouts";
@@ -83,6 +85,8 @@ export class FakeCommands implements BridgeTransport {
   readonly relationships = new Map<Id, Relationship>();
   readonly preferences = new Map<string, string>();
   readonly writtenFiles = new Map<string, Uint8Array>();
+  /** Folders made by fs.mkdir (or put here by a test), by path. */
+  readonly madeFolders = new Set<string>();
   /** Paths whose metadata cannot be read, as if the file were gone. */
   readonly missingPaths = new Set<string>();
   /** Folder listings by folder path, for the generated views (see putFolder). */
@@ -95,6 +99,8 @@ export class FakeCommands implements BridgeTransport {
   private readonly failures: Failure[] = [];
   private readonly holds = new Map<string, HeldAnswers>();
   private readonly overrides = new Map<string, Handler>();
+  // The bytes of each unfinished chunked write, by destination, until its last chunk.
+  private readonly pendingWrites = new Map<string, Uint8Array>();
   private readonly commands: FakeHandlers;
 
   constructor() {
@@ -235,13 +241,47 @@ export class FakeCommands implements BridgeTransport {
     });
   }
 
-  async writeChunk(path: string, offset: number, bytes: Uint8Array): Promise<void> {
-    const before = offset === 0 ? new Uint8Array(0) : (this.writtenFiles.get(path) ?? new Uint8Array(0));
-    if (before.length !== offset) throw `Failed to write ${path}: the chunk at ${offset} does not follow ${before.length} bytes`;
+  async writeChunk(path: string, offset: number, bytes: Uint8Array, last: boolean, options: WriteFileOptions): Promise<void> {
+    // Any failure ends the write; the destination changes only with a whole last chunk.
+    const before = offset === 0 ? new Uint8Array(0) : this.pendingWrites.get(path);
+    this.pendingWrites.delete(path);
+    const failed = (reason: string) => `Failed to write ${path}: ${reason}`;
+    if (before === undefined) throw failed(`the chunk starts at byte ${offset} but no write of the file is under way`);
+    if (before.length !== offset) {
+      throw failed(`the chunk starts at byte ${offset} but the file holds ${before.length} bytes`);
+    }
+    if (options.beneath !== undefined) {
+      const refusal = beneathRefusal(options.beneath, path);
+      if (refusal) throw failed(refusal);
+    }
+    if (options.createNew && this.pathTaken(path)) throw failed("File exists");
     const after = new Uint8Array(offset + bytes.length);
     after.set(before);
     after.set(bytes, offset);
-    this.writtenFiles.set(path, after);
+    if (last) this.writtenFiles.set(path, after);
+    else this.pendingWrites.set(path, after);
+  }
+
+  private pathTaken(path: string): boolean {
+    return this.writtenFiles.has(path) || this.madeFolders.has(path);
+  }
+
+  private mkdir(args: Args): null {
+    const path = String(args.path);
+    const failed = (reason: string) => `Failed to create the folder ${path}: ${reason}`;
+    if (args.exclusive === true && args.recursive === true) {
+      throw failed("an exclusive folder is made alone, not with its parents");
+    }
+    if (typeof args.beneath === "string") {
+      const refusal = beneathRefusal(args.beneath, path);
+      if (refusal) throw failed(refusal);
+    }
+    // Only a recursive mkdir accepts a folder that is already there.
+    if (this.writtenFiles.has(path) || (args.recursive !== true && this.madeFolders.has(path))) {
+      throw failed("File exists");
+    }
+    this.madeFolders.add(path);
+    return null;
   }
 
   private run(name: string, message: BridgeRequest): unknown {
@@ -254,6 +294,7 @@ export class FakeCommands implements BridgeTransport {
     if (override) return override(message.args);
     if (message.kind === "plugin") {
       if (message.plugin === "event") return null;
+      if (name === "fs:mkdir") return this.mkdir(message.args);
       throw `plugin ${name} not faked`;
     }
     if (!isCommandName(name)) throw `command ${name} not found`;
@@ -497,6 +538,16 @@ type ViewKind = "timeline" | "tree";
 /** The tag that marks every row of one view: scheme, project id and the folder's path. */
 export function viewTag(kind: ViewKind, projectId: Id, folderPath: string): string {
   return `${kind}://${projectId}::${folderPath}`;
+}
+
+/** Why a path is not strictly below a folder, judged on the text as the native side does. */
+function beneathRefusal(folder: string, path: string): string | null {
+  const parts = (text: string) => text.split("/").filter((part) => part !== "" && part !== ".");
+  if (path.split("/").includes("..")) return `the path ${path} may not hold a ".." component`;
+  const base = parts(folder);
+  const full = parts(path);
+  const below = full.length > base.length && base.every((part, i) => full[i] === part);
+  return below ? null : `${path} does not lie below ${folder}`;
 }
 
 /** A fresh fake, installed as the page's bridge. */
