@@ -13,6 +13,7 @@ import {
   openMenuEntries,
   waitForMenuClosed,
 } from "../support/topbar.js";
+import { cancelChooser } from "../support/file_chooser.js";
 
 /** Everything a menu item may change, read from the page and the map. */
 const snapshot = (app) =>
@@ -61,9 +62,9 @@ const ROWS = [
   { menu: "File", item: "PDF ReportCtrl⌥P", change: () => exportOptions("Export PDF Report"), tidy: closeDialog },
   { menu: "File", item: "PNGCtrlShiftN", change: () => exportOptions("Export as PNG"), tidy: closeDialog },
   { menu: "File", item: "SVGCtrlShiftV", change: () => exportOptions("Export as SVG"), tidy: closeDialog },
-  // No project export or import dialog answers these items yet: they change nothing the page shows.
-  { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({}) },
-  { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}) },
+  { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({ shownDialogs: 1 }), tidy: closeDialog },
+  // The import opens the native file chooser, a window of its own: the page does not change.
+  { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}), tidy: () => cancelChooser("Open") },
   { menu: "File", item: "SearchCtrlF", change: () => ({ searchFocused: true }) },
   { menu: "View", item: "Select AllCtrlA", change: (b) => ({ selected: b.cards }) },
   { menu: "View", item: "Deselect AllEsc", change: () => ({ selected: 0 }) },

@@ -10,6 +10,7 @@ import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
 import { ExportOptionsDialog } from "../dialogs/export";
 import { SearchHelpDialog } from "../dialogs/search";
 import { PreferencesDialog } from "../dialogs/preferences";
+import { ExportProjectDialog } from "../dialogs/project-file";
 import { StatusBar, TopBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
 import { keyHandlers } from "./actions/keyActions";
@@ -31,6 +32,7 @@ import { useViewDialogs } from "./root/useViewDialogs";
 import { viewMenuHandlers } from "./root/viewActions";
 import { useHydration } from "./root/useHydration";
 import { useMissingRefresh } from "./root/useMissingRefresh";
+import { useProjectBundle } from "./root/useProjectBundle";
 import {
   addDroppedFiles,
   finishNodeDrag,
@@ -134,16 +136,20 @@ export function App() {
 
   const mapExports = useMapExports(canvas);
   const openMapExport = mapExports.open;
+  const projectBundle = useProjectBundle();
+  const { openExport: openProjectExport, startImport } = projectBundle;
   const actions = useMemo(
     () =>
       createRootActions({
         zoomToFit: () => canvas.current?.zoomToFit(),
         changeViewport: onViewportChange,
         startExport: (kind) => {
-          if (kind !== "project") openMapExport(kind);
+          if (kind === "project") openProjectExport();
+          else openMapExport(kind);
         },
+        startImport,
       }),
-    [onViewportChange, openMapExport],
+    [onViewportChange, openMapExport, openProjectExport, startImport],
   );
   useMenuEvents(actions);
   useKeyboardShortcuts(useMemo(() => keyHandlers(actions), [actions]));
@@ -305,6 +311,7 @@ export function App() {
         onConfirm={confirmRemoval}
       />
       <ExportOptionsDialog {...mapExports.dialog} />
+      <ExportProjectDialog {...projectBundle.dialog} />
       <BusyOverlay exporting={dialogs.exportBusy} importing={dialogs.importBusy} />
       <DotFileNotice open={dialogs.dotFileNoticeOpen} onOpenChange={setDotFileNoticeOpen} />
       <GenerateTimelineDialog {...viewDialogs.timeline} />

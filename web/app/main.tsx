@@ -6,8 +6,10 @@ import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
 import { writeFileBytes } from "./bridge";
+import { importProjectBundle, saveProjectBundle } from "../dialogs/project-file";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { installDragLogging } from "./root/pageStart";
+import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
 import { useDialogStore } from "./stores/dialogStore";
 import { useHistoryStore } from "./stores/historyStore";
 import { useNodeStore } from "./stores/nodeStore";
@@ -19,7 +21,8 @@ import { useViewDialogStore } from "./stores/viewDialogStore";
 installDragLogging();
 
 // Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for
-// yet, and the file writer that only exports reach otherwise.
+// yet, the file writer that only exports reach otherwise, and the project file's save and
+// import with their ports (a benchmark answers the choosers itself).
 if (navigator.webdriver) {
   (window as unknown as { __corvantaTest: unknown }).__corvantaTest = {
     usePreferencesStore,
@@ -30,6 +33,7 @@ if (navigator.webdriver) {
     useDialogStore,
     useHistoryStore,
     writeFileBytes,
+    projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
   };
 }
 

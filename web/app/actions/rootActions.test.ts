@@ -44,6 +44,20 @@ describe("the root's actions", () => {
     expect(context.changeViewport).toHaveBeenCalledWith(zoomed);
   });
 
+  it("opens the export dialogs with or without a project, and starts no import while one runs", () => {
+    const startExport = vi.fn();
+    const startImport = vi.fn();
+    const actions = createRootActions({ ...context, startExport, startImport });
+    useProjectStore.setState({ currentProjectId: null });
+    actions.exportProject.perform();
+    actions.exportPng.perform();
+    expect(startExport.mock.calls).toEqual([["project"], ["png"]]);
+    actions.importProject.perform();
+    useDialogStore.setState({ importBusy: true });
+    actions.importProject.perform();
+    expect(startImport).toHaveBeenCalledTimes(1);
+  });
+
   it("selects every node of the current project, and nothing without one", () => {
     const actions = createRootActions(context);
     actions.selectAll.perform();

@@ -55,7 +55,7 @@ export interface ActionContext {
   zoomToFit(): void;
   /** Shows the viewport and schedules its save, as every viewport change does. */
   changeViewport(viewport: Viewport): void;
-  /** An export of the map or of the project; a later dialog takes it over. */
+  /** Opens the export dialog of the map or of the project. */
   startExport?(kind: ExportKind): void;
   startImport?(): void;
 }
@@ -91,10 +91,8 @@ export function createRootActions(context: ActionContext): RootActions {
     const view = useViewStore.getState();
     context.changeViewport(view.zoomStep(direction));
   };
-  const exporting = (kind: ExportKind) => () => {
-    if (currentProjectId() === null) return;
-    context.startExport?.(kind);
-  };
+  // Opening an export dialog does not ask for a project: confirming it without one says so.
+  const exporting = (kind: ExportKind) => () => context.startExport?.(kind);
   const dialogs = () => useDialogStore.getState();
   const view = () => useViewStore.getState();
   return {

@@ -33,6 +33,7 @@ export interface DialogState {
   setSearchHelpOpen(open: boolean): void;
   /** The processing flag that map and project exports share; the busy overlay reads it. */
   setExportBusy(busy: boolean): void;
+  setImportBusy(busy: boolean): void;
   setSidebarCollapsed(collapsed: boolean): void;
   setInspectorCollapsed(collapsed: boolean): void;
 }
@@ -67,6 +68,7 @@ export const useDialogStore = create<DialogState>()((set) => ({
   setShortcutsOpen: (shortcutsOpen) => set({ shortcutsOpen }),
   setSearchHelpOpen: (searchHelpOpen) => set({ searchHelpOpen }),
   setExportBusy: (exportBusy) => set({ exportBusy }),
+  setImportBusy: (importBusy) => set({ importBusy }),
   setSidebarCollapsed: (sidebarCollapsed) => set({ sidebarCollapsed }),
   setInspectorCollapsed: (inspectorCollapsed) => set({ inspectorCollapsed }),
 }));

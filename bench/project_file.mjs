@@ -1,0 +1,161 @@
+// The project file's export and import in the page, with the 200-file, 50 MiB project the
+// native bundle benchmark builds. Run through bench/project-file.sh. Per run, in a fresh
+// app: the bundle command alone as the page calls it, the page's export (command to file
+// written, the save chooser answered at once), and the import of that file (the two
+// choosers answered at once). Memory is the web process's peak resident size (VmHWM),
+// reset just before the import: the import's peak above what the process held when it
+// began, against the project file's size, beside the process's peak as a whole. The
+// import is checked: every file restored with its size and a card for each, so an import
+// that silently fell short is not timed as done.
+
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { ok, startApp, waitFor } from "../e2e/support/app.js";
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+const FILES = 200;
+const FILE_BYTES = (50 * 1024 * 1024) / FILES;
+
+const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
+const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
+
+/** The WebKitWebProcess started (directly or through a sandbox helper) by the app. */
+function webProcessOf(appPid) {
+  const parentOf = (pid) => Number(field(statusOf(pid), "PPid"));
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let status;
+    try {
+      status = statusOf(entry);
+    } catch {
+      continue;
+    }
+    if (field(status, "Name") !== "WebKitWebProces") continue;
+    for (let pid = Number(entry); pid > 1; pid = parentOf(pid)) if (pid === appPid) return Number(entry);
+  }
+  throw new Error("no web process of the app");
+}
+
+const kilobytes = (pid, name) => Number(field(statusOf(pid), name).replace(/\s*kB$/, "")) * 1024;
+const peakBytesOf = (pid) => kilobytes(pid, "VmHWM");
+// Writing 5 to clear_refs starts the peak afresh from the present resident size.
+const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
+
+/** Runs a page script that leaves its outcome in window.__benchOutcome, and waits for it. */
+async function inPage(app, body, ...args) {
+  await app.script(`window.__benchOutcome = null; (async () => { ${body} })().then(
+      (value) => (window.__benchOutcome = { ok: true, value }),
+      (reason) => (window.__benchOutcome = { ok: false, error: String(reason && reason.message || reason) }));`, ...args);
+  const outcome = await waitFor(() => app.script("return window.__benchOutcome"), "the page did not finish", {
+    tries: 1200,
+    pauseMs: 250,
+  });
+  if (!outcome.ok) throw new Error(outcome.error);
+  return outcome.value;
+}
+
+async function oneRun(run) {
+  const app = await startApp();
+  try {
+    const folder = join(app.home, "bundle");
+    mkdirSync(folder);
+    const content = Buffer.alloc(FILE_BYTES);
+    for (let i = 0; i < FILE_BYTES; i++) content[i] = (i * 31 + 7) & 0xff;
+    for (let i = 0; i < FILES; i++) writeFileSync(join(folder, `file-${i}.txt`), content);
+    const project = await ok(app.command("create_project", { payload: { name: "bundle", description: null } }));
+    const nodes = Array.from({ length: FILES }, (_, i) => ({ path: join(folder, `file-${i}.txt`), posX: i, posY: 0 }));
+    await ok(app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
+    await app.script("location.reload()");
+    await waitFor(
+      () => app.script("const t = window.__corvantaTest; return !!t && t.useProjectStore.getState().currentProjectId === arguments[0]", project.id),
+      "the project is not current",
+    );
+    const loadedPeak = peakBytesOf(webProcessOf(app.pid));
+    const file = join(app.home, "bundle.corvanta");
+    const restore = join(app.home, "restore");
+    mkdirSync(restore);
+
+    const timings = await inPage(
+      app,
+      `const [file, projectId] = arguments;
+       const t = window.__corvantaTest.projectFile;
+       const alerts = [];
+       const args = { projectId, includeLabels: true, includeTags: true, includeNotes: true };
+       const base = t.saveBundlePorts(() => undefined);
+       let started = performance.now();
+       await base.exportProjectBundle(args);
+       const commandMs = performance.now() - started;
+
+       let answered = 0;
+       const savePorts = { ...base, alert: (text) => alerts.push(text), saveDialog: async () => file,
+         exportProjectBundle: async (a) => { const bundle = await base.exportProjectBundle(a); answered = performance.now(); return bundle; } };
+       started = performance.now();
+       await t.saveProjectBundle(savePorts, { includeLabels: true, includeTags: true, includeNotes: true });
+       const exportEnd = performance.now();
+       if (alerts.length) throw new Error("export: " + alerts.join(" | "));
+       return { commandMs, exportTotalMs: exportEnd - started, exportAfterAnswerMs: exportEnd - answered };`,
+      file,
+      project.id,
+    );
+    const fileBytes = statSync(file).size;
+    const web = webProcessOf(app.pid);
+    const wholePeakBeforeImport = peakBytesOf(web);
+    resetPeak(web);
+    const residentBeforeImport = kilobytes(web, "VmRSS");
+
+    const importMs = await inPage(
+      app,
+      `const [file, folder] = arguments;
+       const t = window.__corvantaTest.projectFile;
+       const alerts = [];
+       const answers = [file, folder];
+       const ports = { ...t.importBundlePorts(), openDialog: async () => answers.shift(), alert: (text) => alerts.push(text) };
+       const started = performance.now();
+       await t.importProjectBundle(ports);
+       const ms = performance.now() - started;
+       if (alerts.length) throw new Error("import: " + alerts.join(" | "));
+       return ms;`,
+      file,
+      restore,
+    );
+    const importPeak = peakBytesOf(web);
+
+    const target = join(restore, "bundle (Imported)");
+    const restored = readdirSync(target).filter((name) => statSync(join(target, name)).size === FILE_BYTES).length;
+    const cards = await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
+    if (restored !== FILES || cards !== FILES) throw new Error(`the import restored ${restored} files and ${cards} cards`);
+
+    const result = {
+      commandMs: Math.round(timings.commandMs),
+      exportMs: Math.round(timings.exportTotalMs),
+      exportAfterAnswerMs: Math.round(timings.exportAfterAnswerMs),
+      importMs: Math.round(importMs),
+      fileMiB: +(fileBytes / 2 ** 20).toFixed(1),
+      importGrowthMiB: Math.round((importPeak - residentBeforeImport) / 2 ** 20),
+      importPeakMiB: Math.round(importPeak / 2 ** 20),
+      loadedPeakMiB: Math.round(loadedPeak / 2 ** 20),
+      wholePeakMiB: Math.round(Math.max(importPeak, wholePeakBeforeImport) / 2 ** 20),
+    };
+    console.log(`run ${run}: ${JSON.stringify(result)}`);
+    return result;
+  } finally {
+    await app.close();
+  }
+}
+
+const results = [];
+for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
+const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
+const verdict = (pass) => (pass ? "PASS" : "OVER");
+const [command, exported, afterAnswer, imported, file, growth, importPeak, loadedPeak, wholePeak] = [
+  "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "importGrowthMiB", "importPeakMiB", "loadedPeakMiB",
+  "wholePeakMiB",
+].map(median);
+console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file:`);
+console.log(`  bundle command alone          ${command} ms`);
+console.log(`  export, command to file       ${exported} ms = ${(exported / command).toFixed(2)}x the command (target <= 2x)  ${verdict(exported <= 2 * command)}`);
+console.log(`  export, answer to file        ${afterAnswer} ms = ${(afterAnswer / command).toFixed(2)}x the command`);
+console.log(`  import                        ${imported} ms = ${(imported / exported).toFixed(2)}x the export (target <= 3x)  ${verdict(imported <= 3 * exported)}`);
+console.log(`  import's peak above its start  ${growth} MiB = ${(growth / file).toFixed(2)}x the file (target < 5x)  ${verdict(growth < 5 * file)}`);
+console.log(`  web process during the import ${importPeak} MiB peak = ${(importPeak / file).toFixed(2)}x the file`);
+console.log(`  web process, whole run        ${wholePeak} MiB peak; ${loadedPeak} MiB with the page loaded, before any export`);

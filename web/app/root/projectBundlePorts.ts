@@ -1,0 +1,67 @@
+// The project file's ports filled with the real platform calls, commands and stores. It
+// only connects; every rule lives with the save and the import.
+
+import type { ImportBundlePorts, SaveBundlePorts } from "../../dialogs/project-file";
+import { commands } from "../commands";
+import { dialog, fs, path } from "../plugins";
+import { useDialogStore } from "../stores/dialogStore";
+import { useNodeStore } from "../stores/nodeStore";
+import { useProjectStore } from "../stores/projectStore";
+import { useRelationshipStore } from "../stores/relationshipStore";
+import { useViewStore } from "../stores/viewStore";
+import { showAlert } from "./alerts";
+
+const nextFrame = () =>
+  new Promise<void>((resolve) => {
+    if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => resolve());
+    else setTimeout(resolve, 16);
+  });
+
+export function saveBundlePorts(closeDialog: () => void): SaveBundlePorts {
+  return {
+    currentProject: () => {
+      const { projects, currentProjectId } = useProjectStore.getState();
+      return projects.find((project) => project.id === currentProjectId) ?? null;
+    },
+    exportProjectBundle: (args) => commands.exportProjectBundle(args),
+    downloadDir: () => path.downloadDir(),
+    join: (...parts) => path.join(...parts),
+    saveDialog: (options) => dialog.save(options),
+    // As UTF-8 bytes through the bytes channel: a JSON message would copy a file of tens of
+    // megabytes several times over on its way out of the page.
+    writeTextFile: (target, contents) => fs.writeFile(target, new TextEncoder().encode(contents)),
+    setProcessing: (busy) => useDialogStore.getState().setExportBusy(busy),
+    closeDialog,
+    nextFrame,
+    alert: showAlert,
+  };
+}
+
+export function importBundlePorts(): ImportBundlePorts {
+  const projects = () => useProjectStore.getState();
+  const nodes = () => useNodeStore.getState();
+  const relationships = () => useRelationshipStore.getState();
+  return {
+    openDialog: (options) => dialog.open<string | string[]>(options),
+    join: (...parts) => path.join(...parts),
+    readTextFile: (file) => fs.readTextFile(file),
+    mkdir: (folder, options) => fs.mkdir(folder, options),
+    writeFile: (file, bytes, options) => fs.writeFile(file, bytes, options),
+    updateNodeNotesTags: (args) => commands.updateNodeNotesTags(args),
+    projectNames: () => projects().projects.map((project) => project.name),
+    createProject: (payload) => projects().createProject(payload),
+    setCurrentProject: (id) => projects().setCurrentProject(id),
+    updateProjectNotes: (id, notes) => projects().updateProjectNotes(id, notes),
+    updateViewport: (id, viewport) => projects().updateViewport(id, viewport),
+    showViewport: (id, viewport) => {
+      if (projects().currentProjectId === id) useViewStore.getState().setViewport(viewport);
+    },
+    addNodes: (projectId, inputs) => nodes().addNodes(projectId, inputs),
+    replaceNode: (node) => nodes().replaceNode(node),
+    createRelationship: (args) => relationships().createRelationship(args),
+    loadNodes: (projectId) => nodes().loadNodes(projectId),
+    loadRelationships: (projectId) => relationships().loadRelationships(projectId),
+    setImporting: (busy) => useDialogStore.getState().setImportBusy(busy),
+    alert: showAlert,
+  };
+}

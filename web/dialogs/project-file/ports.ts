@@ -1,0 +1,53 @@
+// What the project file's save and import reach outside themselves, as two small objects
+// the root fills with the platform calls and the stores, and tests fill with fakes. Types
+// only: nothing here calls anything.
+
+import type { CommandArgs, FileNode, Id, Project, ProjectBundle, Relationship } from "@contract";
+import type { AddNodeInput, ProjectPayload, RelationshipArgs } from "../../app/types";
+import type { Viewport } from "../../canvas/model";
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveBundlePorts {
+  currentProject(): Project | null;
+  exportProjectBundle(args: CommandArgs["export_project_bundle"]): Promise<ProjectBundle>;
+  downloadDir(): Promise<string>;
+  join(...paths: string[]): Promise<string>;
+  saveDialog(options: { defaultPath: string; filters: FileFilter[] }): Promise<string | null>;
+  writeTextFile(path: string, contents: string): Promise<unknown>;
+  setProcessing(processing: boolean): void;
+  closeDialog(): void;
+  nextFrame(): Promise<void>;
+  alert(text: string): void;
+}
+
+export interface ImportBundlePorts {
+  openDialog(options: {
+    filters?: FileFilter[];
+    directory?: boolean;
+    multiple: false;
+    title?: string;
+  }): Promise<string | string[] | null>;
+  join(...paths: string[]): Promise<string>;
+  readTextFile(path: string): Promise<string>;
+  mkdir(path: string, options: { recursive?: boolean; exclusive?: boolean; beneath?: string }): Promise<unknown>;
+  writeFile(path: string, bytes: Uint8Array, options: { createNew: boolean; beneath: string }): Promise<unknown>;
+  updateNodeNotesTags(args: CommandArgs["update_node_notes_tags"]): Promise<FileNode>;
+  projectNames(): string[];
+  createProject(payload: ProjectPayload): Promise<Project>;
+  setCurrentProject(id: Id): void;
+  updateProjectNotes(id: Id, notes: string): Promise<unknown>;
+  updateViewport(id: Id, viewport: Viewport): Promise<unknown>;
+  /** Shows the viewport on the map while that project is still the current one. */
+  showViewport(id: Id, viewport: Viewport): void;
+  addNodes(projectId: Id, inputs: AddNodeInput[]): Promise<FileNode[]>;
+  replaceNode(node: FileNode): void;
+  createRelationship(args: RelationshipArgs): Promise<Relationship>;
+  loadNodes(projectId: Id): Promise<unknown>;
+  loadRelationships(projectId: Id): Promise<unknown>;
+  setImporting(importing: boolean): void;
+  alert(text: string): void;
+}
