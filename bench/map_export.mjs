@@ -6,10 +6,11 @@
 // (ask − press) + (overlay gone − answer). Three runs back to back in one application.
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
+import { ok, reloadPage, loadAverage, createRelationships } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 import { clickOn } from "../e2e/support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
@@ -19,22 +20,8 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const TARGET_MS = 3000;
 const COLS = 50;
 const ROWS = 100;
-const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
 
-function ok(reply) {
-  if (!("ok" in reply)) throw new Error(reply.rejected);
-  return JSON.parse(reply.ok);
-}
 
-async function reloadPage(app) {
-  const origin = await app.script("return performance.timeOrigin");
-  await app.script("setTimeout(() => location.reload(), 0)");
-  await waitFor(
-    () => app.script("return performance.timeOrigin !== arguments[0] && document.readyState === 'complete'", origin).catch(() => false),
-    "the page did not reload",
-    { pauseMs: 20, tries: 1000 },
-  );
-}
 
 /** A grid of cards a little apart, each with an arrow to its right-hand neighbour. */
 async function buildMap(app, files) {
@@ -48,18 +35,7 @@ async function buildMap(app, files) {
   const created = ok(await app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
   const pairs = [];
   for (let i = 0; i < created.length; i++) if ((i + 1) % COLS !== 0) pairs.push([created[i].id, created[i + 1].id]);
-  for (let i = 0; i < pairs.length; i += 500) {
-    const failed = await app.session.executeAsyncScript(
-      `const [projectId, pairs, done] = arguments;
-       const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
-         JSON.stringify({ kind: "command", name: "create_relationship", args }));
-       Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type: "exhibit",
-         bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
-         .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
-      [project.id, pairs.slice(i, i + 500)],
-    );
-    if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
-  }
+  await createRelationships(app, project.id, pairs, "exhibit");
   ok(await app.command("update_project_viewport", { payload: { id: project.id, zoom: 0.7, panX: 0, panY: 0, gridVisible: true } }));
   await reloadPage(app);
   await waitFor(

@@ -16,12 +16,12 @@
 // frame after idle also comes 1.3-1.9 s late there, so the loop runs a while first.
 
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { ok, reloadPage, loadAverage, median, createRelationships } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
 const ZOOM = 0.7;
-const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
 const WARM_UP_MS = 2500;
 
 let seed = 12345;
@@ -30,10 +30,6 @@ function random() {
   return seed / 2147483648;
 }
 
-function ok(reply) {
-  if (!("ok" in reply)) throw new Error(reply.rejected);
-  return JSON.parse(reply.ok);
-}
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 function stats(intervals) {
@@ -56,15 +52,6 @@ const drawnCounts = (app) =>
     const count = (name) => { const layer = stage.findOne("." + name); return layer ? layer.getChildren().length : 0; };
     return { cards: count("nodes"), arrows: count("arrows") };`);
 
-async function reloadPage(app) {
-  const origin = await app.script("return performance.timeOrigin");
-  await app.script("setTimeout(() => location.reload(), 0)");
-  await waitFor(
-    () => app.script("return performance.timeOrigin !== arguments[0] && document.readyState === 'complete'", origin).catch(() => false),
-    "the page did not reload",
-    { pauseMs: 20, tries: 1000 },
-  );
-}
 
 /**
  * Makes a project whose cards fill `cols` x `rows` grid cells around the origin; the
@@ -101,20 +88,7 @@ async function buildMap(app, files, cols, rows, stepX, stepY) {
       pairs.push([created[r * cols + c].id, created[tr * cols + tc].id]);
     }
   }
-  // Many creations in one page call: one driver round trip each would take minutes. The
-  // batches stay small enough to finish within the driver's script timeout on a busy machine.
-  for (let i = 0; i < pairs.length; i += 500) {
-    const failed = await app.session.executeAsyncScript(
-      `const [projectId, pairs, done] = arguments;
-       const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
-         JSON.stringify({ kind: "command", name: "create_relationship", args }));
-       Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type: "",
-         bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
-         .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
-      [project.id, pairs.slice(i, i + 500)],
-    );
-    if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
-  }
+  await createRelationships(app, project.id, pairs);
   return { project, created };
 }
 
@@ -503,7 +477,6 @@ function line(name, figure, reference, pass, extra = "") {
   console.log(`${name.padEnd(44)} ${figure.padEnd(34)} ${reference.padEnd(34)} ${pass ? "PASS" : "OVER"}${extra}`);
 }
 const ms = (value) => `${value.toFixed(1)} ms`;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ROUNDS = 3;
 // Ten characters that match some cards at every step ("card 1" ... "card 12.3").
 const SEARCH_QUERY = "card 12.3 ";

@@ -15,8 +15,9 @@
 // on a list of 21 first, for what the map and the window cost on their own.
 
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { ok, reloadPage, loadAverage, median } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
 const ROUNDS = 3;
@@ -24,14 +25,8 @@ const FOLDERS = 100;
 const FILES_PER_FOLDER = 99; // with the folders themselves, 10,000 entries
 const PROJECTS = 1000;
 const SWITCHES = 20;
-const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-function ok(reply) {
-  if (!("ok" in reply)) throw new Error(reply.rejected);
-  return JSON.parse(reply.ok);
-}
 
 function makeFolder(root) {
   const folder = join(root, "case");
@@ -43,18 +38,6 @@ function makeFolder(root) {
   return folder;
 }
 
-async function reloadPage(app) {
-  const origin = await app.script("return performance.timeOrigin");
-  await app.script("setTimeout(() => location.reload(), 0)");
-  await waitFor(
-    () =>
-      app
-        .script("return performance.timeOrigin !== arguments[0] && document.readyState === 'complete' && !!window.__corvantaTest", origin)
-        .catch(() => false),
-    "the page did not reload",
-    { pauseMs: 20, tries: 1000 },
-  );
-}
 
 async function openProject(app, projectId, nodeCount) {
   await app.script("window.__corvantaTest.useProjectStore.getState().setCurrentProject(arguments[0])", projectId);
@@ -189,7 +172,7 @@ async function main() {
       for (let i = others.length; i < count; i++) {
         others.push(ok(await app.command("create_project", { payload: { name: `Project ${i}`, description: i % 3 ? "" : `About ${i}` } })));
       }
-      await reloadPage(app);
+      await reloadPage(app, { hooks: true });
       await openProject(app, project.id, 1);
     };
     // The same gestures on a short list first: what the map and the window cost on their own.
@@ -220,7 +203,7 @@ async function main() {
         figures[kind].push(first);
         figures[`${kind}Again`].push(again);
         await app.command("clear_" + kind + "_view", { projectId: project.id, rootNodeId: folderNode.id });
-        await reloadPage(app);
+        await reloadPage(app, { hooks: true });
         await openProject(app, project.id, 1);
       }
 

@@ -1,0 +1,54 @@
+// What the benchmarks in the real application share to set a map up: reading a command's
+// answer, creating many relationships in few driver round trips, reloading the page, the
+// machine's load. Setup only; nothing here is measured.
+
+import { loadavg } from "node:os";
+import { waitFor } from "../e2e/support/app.js";
+
+export const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** The answer of a command sent through `app.command`, or its error thrown. */
+export function ok(reply) {
+  if (!("ok" in reply)) throw new Error(reply.rejected);
+  return JSON.parse(reply.ok);
+}
+
+/**
+ * Creates a relationship for each [sourceId, targetId] pair, labelled `type`. Many creations
+ * in one page call: one driver round trip each would take minutes. The batches stay small
+ * enough to finish within the driver's script timeout on a busy machine.
+ */
+export async function createRelationships(app, projectId, pairs, type = "") {
+  for (let i = 0; i < pairs.length; i += 500) {
+    const failed = await app.session.executeAsyncScript(
+      `const [projectId, pairs, type, done] = arguments;
+       const post = (args) => window.webkit.messageHandlers.corvanta.postMessage(
+         JSON.stringify({ kind: "command", name: "create_relationship", args }));
+       Promise.allSettled(pairs.map(([sourceId, targetId]) => post({ projectId, sourceId, targetId, type,
+         bidirectional: false, controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0 })))
+         .then((results) => done(results.filter((r) => r.status === "rejected").map((r) => String(r.reason)).slice(0, 1)));`,
+      [projectId, pairs.slice(i, i + 500), type],
+    );
+    if (failed.length) throw new Error(`create_relationship: ${failed[0]}`);
+  }
+}
+
+/** Reloads the page and waits for the new one to be loaded (and its test hooks, when asked). */
+export async function reloadPage(app, { hooks = false } = {}) {
+  const origin = await app.script("return performance.timeOrigin");
+  await app.script("setTimeout(() => location.reload(), 0)");
+  await waitFor(
+    () =>
+      app
+        .script(
+          "return performance.timeOrigin !== arguments[0] && document.readyState === 'complete' && (!arguments[1] || !!window.__corvantaTest)",
+          origin,
+          hooks,
+        )
+        .catch(() => false),
+    "the page did not reload",
+    { pauseMs: 20, tries: 1000 },
+  );
+}
