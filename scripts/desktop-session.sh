@@ -12,11 +12,8 @@ if [[ ! -x "$CORVANTA_APP" ]]; then
   exit 1
 fi
 
+bash "$repo/scripts/e2e-modules.sh"
 cd "$repo/e2e"
-if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
-  # The driver client's optional browser downloads are not needed: WebKitWebDriver is Debian's.
-  npm ci --ignore-scripts --no-audit --no-fund
-fi
 
 # Sessions started side by side look for a free display from different numbers.
 xvfb-run -a -n "${CORVANTA_XVFB_SERVER_NUM:-99}" -s "-screen 0 1600x1000x24" \

@@ -28,6 +28,8 @@ cmake -S "$repo" -B "$variant" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TEST
 cmake --build "$variant" -j"$(nproc)" --target corvanta >/dev/null
 export CORVANTA_UPDATER_APP="$variant/src/shell/corvanta" CORVANTA_UPDATER_FIXTURES="$fixtures" CORVANTA_UPDATER_PORT=47443
 
+# Installed once here: sessions started side by side must not each install into one folder.
+bash "$repo/scripts/e2e-modules.sh"
 cd "$repo/e2e"
 if [[ $# -gt 0 ]]; then files=("$@"); else files=(tests/*.test.js); fi
 
