@@ -2,7 +2,9 @@
 // answer, creating many relationships in few driver round trips, reloading the page, the
 // machine's load. Setup only; nothing here is measured.
 
+import { writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
+import { join } from "node:path";
 import { waitFor } from "../e2e/support/app.js";
 
 export const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
@@ -51,4 +53,15 @@ export async function reloadPage(app, { hooks = false } = {}) {
     "the page did not reload",
     { pauseMs: 20, tries: 1000 },
   );
+}
+
+/** Twenty small text files in `folder` for the cards to point at. */
+export function cardFiles(folder) {
+  const files = [];
+  for (let i = 0; i < 20; i++) {
+    const file = join(folder, `file-${i}.txt`);
+    writeFileSync(file, `card ${i}\n`);
+    files.push(file);
+  }
+  return files;
 }

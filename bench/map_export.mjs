@@ -5,12 +5,12 @@
 // out: the page notes when it asks the dialog and when the answer comes, and the figure is
 // (ask − press) + (overlay gone − answer). Three runs back to back in one application.
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { ok, reloadPage, loadAverage, createRelationships } from "./app_setup.mjs";
+import { ok, reloadPage, loadAverage, createRelationships, cardFiles } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 import { clickOn } from "../e2e/support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
@@ -120,12 +120,7 @@ async function exportPng(app, file) {
 
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
-  const files = [];
-  for (let i = 0; i < 20; i++) {
-    const file = join(work, `file-${i}.txt`);
-    writeFileSync(file, `card ${i}\n`);
-    files.push(file);
-  }
+  const files = cardFiles(work);
   const app = await startApp();
   try {
     const cards = await buildMap(app, files);

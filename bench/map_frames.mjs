@@ -18,7 +18,7 @@
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { ok, reloadPage, loadAverage, median, createRelationships } from "./app_setup.mjs";
+import { ok, reloadPage, loadAverage, median, createRelationships, cardFiles } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
 const ZOOM = 0.7;
@@ -497,12 +497,7 @@ function ratioLine(name, target, small, big) {
 
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "corvanta-map-bench-"));
-  const files = [];
-  for (let i = 0; i < 20; i++) {
-    const file = join(work, `file-${i}.txt`);
-    writeFileSync(file, `card ${i}\n`);
-    files.push(file);
-  }
+  const files = cardFiles(work);
   const app = await startApp();
   try {
     await foldSidePanels(app);

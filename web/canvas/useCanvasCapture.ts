@@ -8,11 +8,9 @@ import type Konva from "konva";
 import { useCallback, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
 import type { FileNode } from "@contract";
-import { useLatest } from "../ui";
+import { nextFrame, useLatest } from "../ui";
 import { captureLayout, captureScale, svgWrapping } from "./model";
 import type { CaptureOverrides, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
-
-const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
 export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, nodes: FileNode[]) {
   const [overrides, setOverrides] = useState<CaptureOverrides | null>(null);

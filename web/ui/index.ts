@@ -30,3 +30,4 @@ export {
 } from "./DropdownMenu";
 export { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "./Tooltip";
 export { useElementSize, type ElementSize } from "./useElementSize";
+export { nextFrame } from "./nextFrame";

@@ -6,23 +6,15 @@ import { commands } from "../commands";
 import { dialog, fs, path } from "../plugins";
 import { useDialogStore } from "../stores/dialogStore";
 import { useNodeStore } from "../stores/nodeStore";
-import { useProjectStore } from "../stores/projectStore";
+import { currentProject, useProjectStore } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
 import { useViewStore } from "../stores/viewStore";
+import { nextFrame } from "../../ui";
 import { showAlert } from "./alerts";
-
-const nextFrame = () =>
-  new Promise<void>((resolve) => {
-    if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => resolve());
-    else setTimeout(resolve, 16);
-  });
 
 export function saveBundlePorts(closeDialog: () => void): SaveBundlePorts {
   return {
-    currentProject: () => {
-      const { projects, currentProjectId } = useProjectStore.getState();
-      return projects.find((project) => project.id === currentProjectId) ?? null;
-    },
+    currentProject,
     exportProjectBundle: (args) => commands.exportProjectBundle(args),
     downloadDir: () => path.downloadDir(),
     join: (...parts) => path.join(...parts),

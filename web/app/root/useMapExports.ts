@@ -14,10 +14,10 @@ import {
   type ExportPorts,
   type ExportSource,
 } from "../../dialogs/export";
-import { useLatest } from "../../ui";
+import { nextFrame, useLatest } from "../../ui";
 import { useDialogStore } from "../stores/dialogStore";
 import { useNodeStore } from "../stores/nodeStore";
-import { useProjectStore } from "../stores/projectStore";
+import { currentProject } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
 import { pageExportPorts } from "./exportPorts";
 
@@ -30,13 +30,9 @@ const REQUESTS: Record<MapExportKind, { format: ExportFormat; mode: ExportMode }
   svg: { format: "svg", mode: "canvas" },
 };
 
-const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
-
 function currentSource(canvas: CanvasViewHandle | null): ExportSource {
-  const { projects, currentProjectId } = useProjectStore.getState();
-  const project = projects.find((candidate) => candidate.id === currentProjectId) ?? null;
   return {
-    project,
+    project: currentProject(),
     capture: canvas ? (options) => canvas.exportCanvas(options) : null,
     nodes: useNodeStore.getState().nodes,
     relationships: useRelationshipStore.getState().relationships,

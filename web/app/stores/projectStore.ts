@@ -139,3 +139,9 @@ export const useProjectStore = create<ProjectState>()((set, get) => ({
 export function isCurrentProject(projectId: Id): boolean {
   return useProjectStore.getState().currentProjectId === projectId;
 }
+
+/** The record of the current project, or null when none is open. */
+export function currentProject(): Project | null {
+  const { projects, currentProjectId } = useProjectStore.getState();
+  return projects.find((project) => project.id === currentProjectId) ?? null;
+}
