@@ -3,6 +3,7 @@
 // capabilities and path scopes and rejects with its error text.
 
 import { invokePlugin, writeFileBytes, type WriteFileOptions } from "./bridge";
+import { decodeBase64, encodeBase64 } from "../ui";
 
 export type { WriteFileOptions } from "./bridge";
 
@@ -67,21 +68,6 @@ export interface OpenFileOptions {
   createNew?: boolean;
 }
 
-function toBase64(bytes: Uint8Array): string {
-  let text = "";
-  for (let i = 0; i < bytes.length; i += 0x8000) {
-    text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  }
-  return btoa(text);
-}
-
-function fromBase64(encoded: string): Uint8Array {
-  const text = atob(encoded);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
-
 export const dialog = {
   /** A path, a list of paths (multiple), or null when cancelled. */
   open: <T extends string | string[] = string>(options: OpenDialogOptions = {}) =>
@@ -113,7 +99,7 @@ export const fs = {
   mkdir: (p: string, options: MkdirOptions = {}) =>
     invokePlugin<null>("fs", "mkdir", { path: p, ...options }),
   readDir: (p: string) => invokePlugin<DirEntry[]>("fs", "read_dir", { path: p }),
-  readFile: async (p: string) => fromBase64(await invokePlugin<string>("fs", "read_file", { path: p })),
+  readFile: async (p: string) => decodeBase64(await invokePlugin<string>("fs", "read_file", { path: p })),
   readTextFile: (p: string) => invokePlugin<string>("fs", "read_text_file", { path: p }),
   /** Yields the file's lines, without their line ends. */
   async *readTextFileLines(p: string): AsyncGenerator<string> {
@@ -130,7 +116,7 @@ export const fs = {
     invokePlugin<null>("fs", "write_text_file", { path: p, contents, ...options }),
   /** Opens a file for later writes; close it with closeFile. */
   open: (p: string, options: OpenFileOptions = {}) => invokePlugin<number>("fs", "open", { path: p, ...options }),
-  write: (rid: number, bytes: Uint8Array) => invokePlugin<number>("fs", "write", { rid, data: toBase64(bytes) }),
+  write: (rid: number, bytes: Uint8Array) => invokePlugin<number>("fs", "write", { rid, data: encodeBase64(bytes) }),
   closeFile: (rid: number) => invokePlugin<null>("resources", "close", { rid }),
 };
 
