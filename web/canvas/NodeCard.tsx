@@ -3,11 +3,13 @@
 
 import type Konva from "konva";
 import { memo } from "react";
-import { Label, Rect, Tag, Text } from "react-konva";
+import { Rect } from "react-konva";
 import type { FileNode } from "@contract";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
 import { CardGroup } from "./cardGroup";
-import { cardStyle, fileIcon, NODE_HEIGHT, NODE_WIDTH, nodeLabel, shortLabel, typeText } from "./model";
+import { NODE_HEIGHT, NODE_WIDTH } from "./model";
+import { cardPart, MISSING_MARK } from "./parts";
+import { PartShapes, type PartProps } from "./PartShape";
 import { liftCard, settleCard } from "./cardDragLayer";
 
 export interface CardHandlers extends AnchorHandlers {
@@ -42,21 +44,24 @@ function setCursor(event: Konva.KonvaEventObject<MouseEvent>, cursor: string) {
   if (container) container.style.cursor = cursor;
 }
 
+// The missing-file mark keeps its clicks from selecting or opening the card.
+const stopBubble = (event: Konva.KonvaEventObject<MouseEvent>) => {
+  event.cancelBubble = true;
+};
+const MISSING_MARK_PROPS: PartProps = { [MISSING_MARK]: { onClick: stopBubble, onDblClick: stopBubble } };
+
 const toggleHeld = (event: MouseEvent | PointerEvent) => event.metaKey || event.ctrlKey;
 
 export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
   const { node, selected, hovered, snapTarget, searchFocus, dimmed, anchorDragSource, score, showIcons, showCritical, handlers } =
     props;
-  const style = cardStyle({ missing: node.missing, selected, hovered, snapTarget, searchFocus, score });
+  const card = cardPart(node, { selected, hovered, snapTarget, searchFocus, dimmed, score, showIcons, showCritical });
   const showHover = hovered || snapTarget;
-  const label = nodeLabel(node);
   const own = (event: Konva.KonvaEventObject<unknown>) => event.target === event.currentTarget;
 
   return (
     <CardGroup
-      x={node.posX}
-      y={node.posY}
-      opacity={dimmed ? 0.35 : 1}
+      {...(card.attrs as Konva.GroupConfig)}
       draggable
       name="node-card"
       onMouseEnter={(event) => {
@@ -103,115 +108,7 @@ export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
       }}
     >
       <Rect x={-20} y={-20} width={NODE_WIDTH + 40} height={NODE_HEIGHT + 40} fill="rgba(0,0,0,0)" />
-      <Rect
-        width={NODE_WIDTH}
-        height={NODE_HEIGHT}
-        cornerRadius={14}
-        fill={style.bodyFill}
-        opacity={style.bodyOpacity}
-        stroke={style.stroke}
-        strokeWidth={style.strokeWidth}
-        shadowBlur={style.shadowBlur}
-        shadowColor={style.shadowColor}
-        shadowOffsetX={0}
-        shadowOffsetY={style.shadowOffsetY}
-        shadowForStrokeEnabled={false}
-        perfectDrawEnabled={false}
-        listening={false}
-      />
-      <Rect
-        width={NODE_WIDTH}
-        height={24}
-        cornerRadius={[14, 14, 0, 0]}
-        fill={style.headerFill}
-        stroke={style.headerStroke}
-        strokeWidth={1}
-        perfectDrawEnabled={false}
-        listening={false}
-      />
-      {showIcons ? (
-        <>
-          <Text x={12} y={6} text={fileIcon(node.fileType)} fontSize={14} fill={style.iconColor} listening={false} />
-          <Text
-            x={36}
-            y={6}
-            text={typeText(node.fileType)}
-            fontSize={12}
-            fontStyle="600"
-            fill={style.headerTextColor}
-            listening={false}
-          />
-        </>
-      ) : null}
-      {node.missing ? (
-        <Text
-          x={90}
-          y={6}
-          text="⚠️"
-          fontSize={14}
-          fill="#b91c1c"
-          onClick={(event) => {
-            event.cancelBubble = true;
-          }}
-          onDblClick={(event) => {
-            event.cancelBubble = true;
-          }}
-        />
-      ) : null}
-      {showCritical && score !== null ? (
-        <Text
-          x={140}
-          y={6}
-          width={52}
-          align="right"
-          text={`${score}%`}
-          fontSize={12}
-          fontStyle="700"
-          fill={style.headerTextColor}
-          listening={false}
-        />
-      ) : null}
-      <Text
-        x={12}
-        y={34}
-        width={176}
-        text={shortLabel(label)}
-        fontSize={16}
-        fontStyle="600"
-        fill="#0f172a"
-        wrap="none"
-        listening={false}
-      />
-      {node.parentFolder ? (
-        <Text x={12} y={56} width={176} text={node.parentFolder} fontSize={12} fill="#475569" wrap="none" ellipsis listening={false} />
-      ) : null}
-      {showHover ? (
-        <Label x={100} y={92} opacity={0.95} listening={false}>
-          <Tag
-            fill="#ffffff"
-            stroke="#e2e8f0"
-            strokeWidth={1}
-            cornerRadius={6}
-            shadowColor="rgba(0,0,0,0.1)"
-            shadowBlur={10}
-            shadowOffsetY={4}
-            pointerDirection="up"
-            pointerWidth={10}
-            pointerHeight={6}
-          />
-          <Text
-            text={label}
-            fill="#334155"
-            padding={8}
-            fontSize={12}
-            fontStyle="500"
-            align="center"
-            width={200}
-            wrap="none"
-            ellipsis
-          />
-        </Label>
-      ) : null}
+      <PartShapes parts={card.children ?? []} extra={MISSING_MARK_PROPS} />
       {showHover || anchorDragSource ? <CardAnchors node={node} handlers={handlers} /> : null}
     </CardGroup>
   );

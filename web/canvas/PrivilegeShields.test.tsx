@@ -185,7 +185,7 @@ describe("privilege shields", () => {
     const map = mount({ nodes, matches });
     renders.mockClear();
     map.update({ nodes: [nodes[0], node(2, 100, 300), nodes[2]], matches });
-    expect(renders.mock.calls.map(([placed]) => placed)).toEqual([{ posX: 100, posY: 300 }]);
+    expect(renders.mock.calls.map(([placed]) => placed)).toEqual([{ id: 2, posX: 100, posY: 300 }]);
     expect(map.resting()).toEqual([
       [194, -12],
       [294, 288],

@@ -4,11 +4,13 @@
 // It never takes pointer events and never decides which node matches.
 
 import { memo, useMemo } from "react";
-import { Group, Layer, Path } from "react-konva";
+import { Layer } from "react-konva";
 import type { Id } from "@contract";
 import type { LiveValue } from "./liveValue";
 import { useLiveValue } from "./liveValue";
-import { SHIELD, shieldedNodes, shieldPoint, visibleCards, type Bounds } from "./model";
+import { shieldedNodes, visibleCards, type Bounds } from "./model";
+import { shieldPart } from "./parts";
+import { PartShape } from "./PartShape";
 
 export const SHIELD_DRAG_LAYER = "shield-drag";
 
@@ -25,28 +27,8 @@ export interface DragPlace {
   y: number;
 }
 
-const ShieldMark = memo(function ShieldMark({ posX, posY }: { posX: number; posY: number }) {
-  const point = shieldPoint({ posX, posY });
-  return (
-    <Group x={point.x} y={point.y} name="privilege-shield" listening={false}>
-      <Path
-        data={SHIELD.path}
-        x={SHIELD.offset}
-        y={SHIELD.offset}
-        scaleX={SHIELD.scale}
-        scaleY={SHIELD.scale}
-        fill={SHIELD.fill}
-        stroke={SHIELD.stroke}
-        strokeWidth={SHIELD.strokeWidth}
-        shadowColor={SHIELD.shadowColor}
-        shadowBlur={SHIELD.shadowBlur}
-        shadowOffsetX={0}
-        shadowOffsetY={SHIELD.shadowOffsetY}
-        perfectDrawEnabled={false}
-        listening={false}
-      />
-    </Group>
-  );
+const ShieldMark = memo(function ShieldMark({ id, posX, posY }: { id: Id; posX: number; posY: number }) {
+  return <PartShape part={shieldPart({ id, posX, posY })} />;
 });
 
 export interface PrivilegeShieldsLayerProps {
@@ -67,7 +49,7 @@ export const PrivilegeShieldsLayer = memo(function PrivilegeShieldsLayer(props: 
   return (
     <Layer name="privilege-shields" listening={false} visible={visible}>
       {shown.map((node) => (
-        <ShieldMark key={node.id} posX={node.posX} posY={node.posY} />
+        <ShieldMark key={node.id} id={node.id} posX={node.posX} posY={node.posY} />
       ))}
     </Layer>
   );
@@ -86,7 +68,7 @@ export function DraggedShieldLayer({ node, place, visible }: DraggedShieldLayerP
   const at = node && live?.id === node.id ? { posX: live.x, posY: live.y } : node;
   return (
     <Layer name={SHIELD_DRAG_LAYER} listening={false} visible={visible}>
-      {at ? <ShieldMark posX={at.posX} posY={at.posY} /> : null}
+      {at && node ? <ShieldMark id={node.id} posX={at.posX} posY={at.posY} /> : null}
     </Layer>
   );
 }

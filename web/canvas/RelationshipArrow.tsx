@@ -2,10 +2,12 @@
 // reports clicks through its handlers and never changes its relationship itself.
 
 import type Konva from "konva";
-import { memo, useLayoutEffect, useMemo, useRef } from "react";
-import { Arrow, Group, Label, Tag, Text } from "react-konva";
+import { memo, useMemo } from "react";
+import { Group } from "react-konva";
 import type { Relationship } from "@contract";
 import type { ArrowPath, ArrowStyle } from "./model";
+import { ARROW_CURVE, arrowPart } from "./parts";
+import { PartShapes, type PartProps } from "./PartShape";
 
 export interface ArrowHandlers {
   onSelect(id: number): void;
@@ -22,59 +24,36 @@ interface RelationshipArrowProps {
   handlers: ArrowHandlers;
 }
 
-function ArrowLabel({ x, y, text, fontSize }: { x: number; y: number; text: string; fontSize: number }) {
-  const label = useRef<Konva.Label>(null);
-  useLayoutEffect(() => {
-    const node = label.current;
-    if (!node) return;
-    // Centred on the control point whatever the text's width.
-    node.offsetX(node.width() / 2);
-    node.offsetY(node.height() / 2);
-  }, [text, fontSize]);
-  return (
-    <Label ref={label} x={x} y={y} listening={false}>
-      <Tag fill="rgba(255,255,255,0.9)" stroke="#cbd5e1" strokeWidth={1} cornerRadius={6} />
-      <Text text={text} fontSize={fontSize} fill="#0f172a" padding={6} align="center" />
-    </Label>
-  );
-}
-
 export const RelationshipArrow = memo(function RelationshipArrow(props: RelationshipArrowProps) {
   const { relationship, path, look, showLabel, fontSize, handlers } = props;
-  const { start, control, end } = path;
   const id = relationship.id;
-  const points = useMemo(() => [start.x, start.y, control.x, control.y, end.x, end.y], [start, control, end]);
-  return (
-    <Group opacity={look.opacity}>
-      <Arrow
-        points={points}
-        tension={0.5}
-        stroke={look.colour}
-        fill={look.colour}
-        strokeWidth={look.width}
-        pointerLength={look.headSize}
-        pointerWidth={look.headSize}
-        pointerAtBeginning={relationship.bidirectional}
-        hitStrokeWidth={20}
-        perfectDrawEnabled={false}
-        onClick={(event) => {
+  const arrow = useMemo(() => arrowPart(relationship, path, look, showLabel, fontSize), [relationship, path, look, showLabel, fontSize]);
+  const curveProps = useMemo<PartProps>(
+    () => ({
+      [ARROW_CURVE]: {
+        onClick: (event: Konva.KonvaEventObject<MouseEvent>) => {
           event.cancelBubble = true;
           if (event.evt.button !== 0) return;
           handlers.onSelect(id);
-        }}
-        onDblClick={(event) => {
+        },
+        onDblClick: (event: Konva.KonvaEventObject<MouseEvent>) => {
           event.cancelBubble = true;
           handlers.onSelect(id);
           handlers.onRequestLabel(id, { x: event.evt.clientX, y: event.evt.clientY });
-        }}
-        onContextMenu={(event) => {
+        },
+        onContextMenu: (event: Konva.KonvaEventObject<PointerEvent>) => {
           event.cancelBubble = true;
           event.evt.preventDefault();
           handlers.onSelect(id);
           handlers.onContextMenu(id, event);
-        }}
-      />
-      {showLabel && relationship.type ? <ArrowLabel x={control.x} y={control.y} text={relationship.type} fontSize={fontSize} /> : null}
+        },
+      },
+    }),
+    [handlers, id],
+  );
+  return (
+    <Group {...(arrow.attrs as Konva.GroupConfig)}>
+      <PartShapes parts={arrow.children ?? []} extra={curveProps} />
     </Group>
   );
 });

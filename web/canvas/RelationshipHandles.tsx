@@ -2,10 +2,12 @@
 // under the pointer after the first click of a double click on the arrow's middle, so it
 // passes a double click on to the arrow and never swallows it.
 
+import type Konva from "konva";
 import { memo } from "react";
 import { Circle } from "react-konva";
 import type { FileNode, Id, Relationship } from "@contract";
 import { nodeCenter, relationshipControlPoint } from "./model";
+import { controlHandlePart } from "./parts";
 
 export interface RelationshipHandlesProps {
   relationships: Relationship[];
@@ -33,13 +35,7 @@ export const RelationshipHandles = memo(function RelationshipHandles(props: Rela
 
   return (
     <Circle
-      name="relationship-control"
-      x={point.x}
-      y={point.y}
-      radius={6}
-      fill="#3b82f6"
-      stroke="#ffffff"
-      strokeWidth={1.5}
+      {...(controlHandlePart(point).attrs as Konva.CircleConfig)}
       hitStrokeWidth={32}
       draggable
       onMouseDown={(event) => {

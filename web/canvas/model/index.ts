@@ -49,7 +49,7 @@ export {
   type Bounds,
 } from "./culling";
 export { snapPosition } from "./snapping";
-export { backgroundRect, canvasColours, gridLines, type CanvasColours, type CanvasTheme } from "./grid";
+export { backgroundRect, canvasColours, gridLines, type CanvasColours, type CanvasTheme, type GridLines } from "./grid";
 export { captureLayout, svgWrapping } from "./captureBox";
 export { CANVAS_LIMITS, captureScale, type CanvasLimits } from "./captureScale";
 export { arrowStyle, type ArrowStyle } from "./arrowStyle";
