@@ -103,7 +103,20 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     stageRef,
     props.onViewportChange,
   );
-  const { overrides: capture, exportCanvas } = useCanvasCapture(stageRef, nodes);
+  const exportCanvas = useCanvasCapture(stageRef, {
+    nodes,
+    relationships,
+    selectedNodeIds,
+    selectedRelationshipId,
+    highlightNodeIds: props.highlightNodeIds ?? null,
+    highlightRelationshipIds: props.highlightRelationshipIds ?? null,
+    searchFocusNodeId: props.searchFocusNodeId ?? null,
+    criticalScores: props.criticalScores ?? null,
+    privilegeMatches: props.privilegeMatches ?? null,
+    arrowThickness,
+    arrowLabelFontSize,
+    colours,
+  });
 
   const [menu, setMenu] = useState<CanvasMenu | null>(null);
   const [rename, setRename] = useState<RenameState | null>(null);
@@ -397,20 +410,18 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     [view, stageWidth, stageHeight],
   );
   // Snapped outwards and kept while equal: most pan frames hand the layers the same
-  // bounds, so they skip their render; captures draw everything.
+  // bounds, so they skip their render.
   const lastBounds = useRef<Bounds | null>(null);
   const bounds = useMemo(() => {
-    const next = capture ? null : snapBounds(cullBounds(area));
+    const next = snapBounds(cullBounds(area));
     if (!sameBounds(next, lastBounds.current)) lastBounds.current = next;
     return lastBounds.current;
-  }, [area, capture]);
-  const showGrid = capture ? capture.showGrid : view.gridVisible;
+  }, [area]);
   const renameNode = rename ? nodesById.get(rename.id) : undefined;
   const renameCorner = renameNode ? mapToStage({ x: renameNode.posX, y: renameNode.posY }, view.pan, view.zoom) : null;
   const temporaryEnd = drawing.shownEnd(nodesById);
   const listening = !spaceHeld;
   const matches = props.privilegeMatches ?? null;
-  const showShields = capture ? capture.showPrivilege : true;
   const movingNode = movingId !== null ? nodesById.get(movingId) : undefined;
   const movingShielded = movingNode && matches?.get(movingNode.id) === true ? movingNode : null;
 
@@ -419,7 +430,6 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     selectedId: selectedRelationshipId,
     highlightIds: props.highlightNodeIds,
     highlightRelationshipIds: props.highlightRelationshipIds,
-    showLabels: capture ? capture.showLabels : true,
     arrowThickness,
     arrowLabelFontSize,
     bounds,
@@ -463,7 +473,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
           pinchDistance.current = null;
         }}
       >
-        <GridLayer area={capture ? capture.area : area} showGrid={showGrid} colours={colours} />
+        <GridLayer area={area} showGrid={view.gridVisible} colours={colours} />
         <Layer name="nodes" listening={listening}>
           {project ? null : <Text x={80} y={60} text={EMPTY_PROJECT_TEXT} fontSize={20} fill="#475569" listening={false} />}
           <FileNodesLayer
@@ -475,8 +485,6 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
             highlightIds={props.highlightNodeIds}
             searchFocusNodeId={props.searchFocusNodeId}
             criticalScores={props.criticalScores}
-            showIcons={capture ? capture.showIcons : true}
-            showCritical={capture ? capture.showCritical : true}
             bounds={bounds}
             onSelect={props.onSelectNodes}
             onOpen={props.onOpenNode}
@@ -497,10 +505,10 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
           matches={matches}
           movingId={movingId}
           bounds={bounds}
-          visible={showShields}
+          visible
         />
         {/* The dragged card's shield, above the others until the drag ends. */}
-        <DraggedShieldLayer node={movingShielded} place={dragPlace} visible={showShields} />
+        <DraggedShieldLayer node={movingShielded} place={dragPlace} visible />
         <Layer name="arrows" listening={listening}>
           <RelationshipsLayer
             relationships={arrows.resting}

@@ -80,13 +80,3 @@ export interface CanvasViewProps {
   onZoomFit?(): void;
 }
 
-/** Set only while an image capture draws the map. */
-export interface CaptureOverrides {
-  showGrid: boolean;
-  showIcons: boolean;
-  showLabels: boolean;
-  showPrivilege: boolean;
-  showCritical: boolean;
-  /** The map area the capture covers. */
-  area: { x: number; y: number; width: number; height: number };
-}

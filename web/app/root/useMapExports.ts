@@ -3,7 +3,7 @@
 // outcome, so the busy overlay never outlives an export.
 
 import { useCallback, useState, type RefObject } from "react";
-import type { CanvasViewHandle } from "../../canvas";
+import { prepareCapture, type CanvasViewHandle } from "../../canvas";
 import {
   EXPORT_ALERTS,
   exportCanvasFile,
@@ -47,6 +47,8 @@ export function useMapExports(canvas: RefObject<CanvasViewHandle | null>, ports:
   const latest = useLatest({ format, mode, ports });
 
   const openExport = useCallback((kind: MapExportKind) => {
+    // The picture's workers start while the user chooses the options.
+    prepareCapture();
     setMode(REQUESTS[kind].mode);
     setFormat(REQUESTS[kind].format);
     setOpen(true);
