@@ -74,7 +74,8 @@ describe("ProjectSidebar list", () => {
   ])("shows exactly one thing for $case", ({ isLoading, projects, searchEmpty, text }) => {
     renderSidebar({ isLoading, projects, searchEmpty });
     expect(screen.queryByTestId("projects-loading") !== null).toBe(isLoading);
-    expect(screen.queryByText("Alpha")).toBeNull();
+    // Rows kept while loading are out of sight and out of reach.
+    expect(screen.queryByRole("button", { name: /Alpha/ })).toBeNull();
     for (const other of ["No projects yet. Create one to start mapping.", "No matches. Try a different search."]) {
       expect(screen.queryByText(other) !== null).toBe(other === text);
     }

@@ -59,34 +59,40 @@ function ListBody({
 }: Pick<ProjectSidebarProps, "projects" | "currentId" | "isLoading" | "searchEmpty" | "onSelect" | "onRename" | "onDelete"> & {
   scroller: HTMLElement | null;
 }) {
-  if (isLoading) {
-    return (
-      <div className="flex h-full items-center justify-center" data-testid="projects-loading">
-        <Spinner size="md" />
-      </div>
-    );
-  }
-  if (projects.length === 0) {
-    return (
-      <div
-        className={cn(
-          "rounded-xl border border-border-color bg-bg-primary p-4 text-sm text-text-secondary",
-          "dark:border-white/10 dark:bg-white/5 dark:text-[#94a3b8]",
-        )}
-      >
-        {searchEmpty ? "No matches. Try a different search." : "No projects yet. Create one to start mapping."}
-      </div>
-    );
-  }
+  // While the list reloads only the spinner shows, but the rows stay mounted out of sight,
+  // in the same place in the tree: hiding them costs nothing, while making them again would
+  // hold up the next frame.
+  const empty = !isLoading && projects.length === 0;
   return (
-    <WindowedProjectList
-      projects={projects}
-      currentId={currentId}
-      scroller={scroller}
-      onSelect={onSelect}
-      onRename={onRename}
-      onDelete={onDelete}
-    />
+    <>
+      {isLoading ? (
+        <div className="flex h-full items-center justify-center" data-testid="projects-loading">
+          <Spinner size="md" />
+        </div>
+      ) : null}
+      {empty ? (
+        <div
+          className={cn(
+            "rounded-xl border border-border-color bg-bg-primary p-4 text-sm text-text-secondary",
+            "dark:border-white/10 dark:bg-white/5 dark:text-[#94a3b8]",
+          )}
+        >
+          {searchEmpty ? "No matches. Try a different search." : "No projects yet. Create one to start mapping."}
+        </div>
+      ) : null}
+      {projects.length > 0 ? (
+        <div hidden={isLoading || undefined}>
+          <WindowedProjectList
+            projects={projects}
+            currentId={currentId}
+            scroller={scroller}
+            onSelect={onSelect}
+            onRename={onRename}
+            onDelete={onDelete}
+          />
+        </div>
+      ) : null}
+    </>
   );
 }
 
