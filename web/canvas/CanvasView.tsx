@@ -61,6 +61,7 @@ import { useCanvasViewport } from "./useCanvasViewport";
 import { useElementSize } from "../ui";
 import { useRecentLabels } from "./useRecentLabels";
 import { useRelationshipDrawing } from "./useRelationshipDrawing";
+import { useStageSize } from "./useStageSize";
 
 interface RenameState {
   id: Id;
@@ -95,6 +96,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const size = useElementSize(containerRef);
   const stageWidth = Math.max(1, size.width);
   const stageHeight = Math.max(1, size.height);
+  const canvasSize = useStageSize(useMemo(() => ({ width: stageWidth, height: stageHeight }), [stageWidth, stageHeight]));
   const { theme } = props;
   const colours = useMemo(() => canvasColours(theme), [theme]);
 
@@ -453,8 +455,8 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     >
       <Stage
         ref={stageRef}
-        width={stageWidth}
-        height={stageHeight}
+        width={canvasSize.width}
+        height={canvasSize.height}
         x={view.pan.x}
         y={view.pan.y}
         scaleX={view.zoom}
