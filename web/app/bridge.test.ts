@@ -3,7 +3,9 @@ import {
   MAX_WRITE_FILE_BYTES,
   WRITE_CHUNK_BYTES,
   setBridgeTransport,
+  utf8Chunks,
   writeFileBytes,
+  writeTextPieces,
   type BridgeTransport,
   type WriteFileOptions,
 } from "./bridge";
@@ -155,5 +157,63 @@ describe("writeFileBytes", () => {
     await expect(writeFileBytes("/tmp/x", new Uint8Array(1), { createNew: true })).rejects.toBe(
       "Failed to write /tmp/x: File exists",
     );
+  });
+});
+
+describe("utf8Chunks", () => {
+  it.each([
+    ["ASCII across chunk ends", ["abcdefg", "hij", "", "klmnopqrstu"], 4],
+    ["characters of two, three and four bytes at chunk ends", ["aé", "€", "😀b", "ü€😀"], 5],
+    ["one text far longer than a chunk", ["ab€".repeat(50)], 7],
+  ])("cuts %s into full chunks, never inside a character", (_, texts, size) => {
+    const chunks = [...utf8Chunks(texts, size)];
+    const joined = new Uint8Array(chunks.reduce((n, chunk) => n + chunk.length, 0));
+    chunks.reduce((at, chunk) => (joined.set(chunk, at), at + chunk.length), 0);
+    expect(new TextDecoder().decode(joined)).toBe(texts.join(""));
+    for (const chunk of chunks) {
+      expect(chunk.length).toBeLessThanOrEqual(size);
+      // A chunk decodes on its own: no character is split between two.
+      expect(new TextDecoder("utf-8", { fatal: true }).decode(chunk)).toBeTypeOf("string");
+    }
+    // Every chunk but the last is as full as a whole next character allows.
+    for (const chunk of chunks.slice(0, -1)) expect(chunk.length).toBeGreaterThan(size - 4);
+  });
+});
+
+describe("writeTextPieces", () => {
+  it("writes the texts as one file, chunk by chunk, reading them only as it sends", async () => {
+    const { transport, sent } = heldTransport();
+    setBridgeTransport(transport);
+    let made = 0;
+    function* texts() {
+      for (let i = 0; i < 3; i++) {
+        made++;
+        yield "x".repeat(WRITE_CHUNK_BYTES);
+      }
+    }
+    const write = writeTextPieces("/tmp/out.txt", texts());
+    await settle();
+    // The first chunk is held until the second is known, so that the last goes out marked.
+    expect(made).toBe(2);
+    for (let chunk = 0; chunk < 3; chunk++) {
+      await settle();
+      sent[chunk].answer();
+    }
+    await write;
+    expect(sent.map((c) => [c.offset, c.bytes.length, c.last])).toEqual([
+      [0, WRITE_CHUNK_BYTES, false],
+      [WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES, false],
+      [2 * WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES, true],
+    ]);
+  }, LARGE_WRITE_TIMEOUT_MS);
+
+  it("creates an empty file from no text", async () => {
+    const { transport, sent } = heldTransport();
+    setBridgeTransport(transport);
+    const write = writeTextPieces("/tmp/empty.txt", ["", ""]);
+    await settle();
+    sent[0].answer();
+    await write;
+    expect(sent.map((c) => [c.offset, c.bytes.length, c.last])).toEqual([[0, 0, true]]);
   });
 });

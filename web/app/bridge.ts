@@ -105,23 +105,69 @@ export function invokePlugin<T>(plugin: string, operation: string, args: Record<
   return send<T>({ kind: "plugin", plugin, operation, args });
 }
 
-/**
- * Creates or replaces a file with the bytes, sent one chunk at a time, each after the last
- * one is answered. Rejects with the failed chunk's error text and sends nothing after it
- * (the native side has dropped the unfinished write and left the destination as it was), so
- * a failed write never leaves a file that could pass for the whole. An empty write still
- * sends one chunk, which creates the empty file.
- */
-export async function writeFileBytes(path: string, bytes: Uint8Array, options: WriteFileOptions = {}): Promise<void> {
-  if (bytes.length > MAX_WRITE_FILE_BYTES) {
-    throw `Failed to write ${path}: the file would be larger than the limit of ${MAX_WRITE_FILE_BYTES} bytes`;
+const tooLarge = (path: string) =>
+  `Failed to write ${path}: the file would be larger than the limit of ${MAX_WRITE_FILE_BYTES} bytes`;
+
+/** The pieces cut to at most one chunk each. */
+function* chunksOf(pieces: Iterable<Uint8Array>): Generator<Uint8Array> {
+  for (const piece of pieces) {
+    for (let start = 0; start < piece.length; start += WRITE_CHUNK_BYTES) yield piece.subarray(start, start + WRITE_CHUNK_BYTES);
   }
+}
+
+/**
+ * Creates or replaces a file with the bytes of the pieces, one after another, sent one chunk
+ * at a time, each after the last one is answered. Rejects with the failed chunk's error text
+ * and sends nothing after it (the native side has dropped the unfinished write and left the
+ * destination as it was), so a failed write never leaves a file that could pass for the
+ * whole. An empty write still sends one chunk, which creates the empty file. The pieces are
+ * read only as they are sent, so a file is never held whole when its pieces are made on the
+ * way.
+ */
+export async function writeFilePieces(path: string, pieces: Iterable<Uint8Array>, options: WriteFileOptions = {}): Promise<void> {
   let offset = 0;
-  do {
-    const end = Math.min(offset + WRITE_CHUNK_BYTES, bytes.length);
-    await transport.writeChunk(path, offset, bytes.subarray(offset, end), end === bytes.length, options);
-    offset = end;
-  } while (offset < bytes.length);
+  let held: Uint8Array | null = null;
+  // One chunk is held back until the next is known, so that the last is sent as the last.
+  for (const chunk of chunksOf(pieces)) {
+    if (chunk.length === 0) continue;
+    if (offset + (held?.length ?? 0) + chunk.length > MAX_WRITE_FILE_BYTES) throw tooLarge(path);
+    if (held) {
+      await transport.writeChunk(path, offset, held, false, options);
+      offset += held.length;
+    }
+    held = chunk;
+  }
+  await transport.writeChunk(path, offset, held ?? new Uint8Array(0), true, options);
+}
+
+export async function writeFileBytes(path: string, bytes: Uint8Array, options: WriteFileOptions = {}): Promise<void> {
+  if (bytes.length > MAX_WRITE_FILE_BYTES) throw tooLarge(path);
+  await writeFilePieces(path, [bytes], options);
+}
+
+/** The UTF-8 bytes of the texts, in chunks of at most `size` bytes, each made as it is asked for. */
+export function* utf8Chunks(texts: Iterable<string>, size = WRITE_CHUNK_BYTES): Generator<Uint8Array> {
+  const encoder = new TextEncoder();
+  const buffer = new Uint8Array(size);
+  let used = 0;
+  for (let text of texts) {
+    while (text.length > 0) {
+      const { read, written } = encoder.encodeInto(text, buffer.subarray(used));
+      used += written;
+      text = text.slice(read);
+      // Full, or too full for the next character: a copy goes out and the buffer is reused.
+      if (text.length > 0 || used === size) {
+        yield buffer.slice(0, used);
+        used = 0;
+      }
+    }
+  }
+  if (used > 0) yield buffer.slice(0, used);
+}
+
+/** Creates or replaces a file with the texts one after another, as UTF-8. */
+export function writeTextPieces(path: string, texts: Iterable<string>, options: WriteFileOptions = {}): Promise<void> {
+  return writeFilePieces(path, utf8Chunks(texts), options);
 }
 
 const listeners = new Map<string, Set<EventHandler>>();

@@ -2,7 +2,7 @@
 // plugin requests by hand; the native side checks each one against the window's
 // capabilities and path scopes and rejects with its error text.
 
-import { invokePlugin, writeFileBytes, type WriteFileOptions } from "./bridge";
+import { invokePlugin, writeFileBytes, writeTextPieces, type WriteFileOptions } from "./bridge";
 import { decodeBase64, encodeBase64 } from "../ui";
 
 export type { WriteFileOptions } from "./bridge";
@@ -112,6 +112,8 @@ export const fs = {
   },
   /** Bytes travel as a request body, never as a JSON list of numbers. */
   writeFile: (p: string, bytes: Uint8Array, options: WriteFileOptions = {}) => writeFileBytes(p, bytes, options),
+  /** The texts one after another as one UTF-8 file, through the bytes channel. */
+  writeTextPieces: (p: string, texts: Iterable<string>, options: WriteFileOptions = {}) => writeTextPieces(p, texts, options),
   writeTextFile: (p: string, contents: string, options: { append?: boolean } = {}) =>
     invokePlugin<null>("fs", "write_text_file", { path: p, contents, ...options }),
   /** Opens a file for later writes; close it with closeFile. */

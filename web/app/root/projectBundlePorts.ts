@@ -19,9 +19,10 @@ export function saveBundlePorts(closeDialog: () => void): SaveBundlePorts {
     downloadDir: () => path.downloadDir(),
     join: (...parts) => path.join(...parts),
     saveDialog: (options) => dialog.save(options),
-    // As UTF-8 bytes through the bytes channel: a JSON message would copy a file of tens of
-    // megabytes several times over on its way out of the page.
-    writeTextFile: (target, contents) => fs.writeFile(target, new TextEncoder().encode(contents)),
+    // As UTF-8 bytes through the bytes channel, made a chunk at a time: a JSON message, or
+    // the whole text and its bytes at once, would hold a file of tens of megabytes several
+    // times over on its way out of the page.
+    writeTextFile: (target, texts) => fs.writeTextPieces(target, texts),
     setProcessing: (busy) => useDialogStore.getState().setExportBusy(busy),
     closeDialog,
     nextFrame,

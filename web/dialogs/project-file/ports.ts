@@ -17,7 +17,8 @@ export interface SaveBundlePorts {
   downloadDir(): Promise<string>;
   join(...paths: string[]): Promise<string>;
   saveDialog(options: { defaultPath: string; filters: FileFilter[] }): Promise<string | null>;
-  writeTextFile(path: string, contents: string): Promise<unknown>;
+  /** Writes the texts one after another as one UTF-8 file, reading them only as it writes. */
+  writeTextFile(path: string, texts: Iterable<string>): Promise<unknown>;
   setProcessing(processing: boolean): void;
   closeDialog(): void;
   nextFrame(): Promise<void>;

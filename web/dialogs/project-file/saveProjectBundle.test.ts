@@ -23,7 +23,7 @@ function fakePorts(more: Partial<SaveBundlePorts> & { project?: Project | null }
     downloadDir: async () => "/home/me/Downloads",
     join: async (...parts) => parts.join("/"),
     saveDialog: async (options) => (log.push(["save", options]), "/home/me/out.corvanta"),
-    writeTextFile: async (path, text) => log.push(["write", path, text]),
+    writeTextFile: async (path, texts) => log.push(["write", path, [...texts].join("")]),
     setProcessing: (flag) => log.push(["processing", flag]),
     closeDialog: () => log.push(["close"]),
     nextFrame: async () => void log.push(["frame"]),
