@@ -7,4 +7,12 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# As for the map's benchmarks: without a GPU, accelerated compositing draws the busy
+# overlay's backdrop blur with the software rasterizer, which here sometimes holds the page
+# for over ten seconds in one frame. BENCH_COMPOSITING=1 keeps it.
+if [[ "${BENCH_COMPOSITING:-0}" != 1 ]]; then
+  export WEBKIT_DISABLE_COMPOSITING_MODE=1
+fi
+
 bash "$repo/scripts/desktop-session.sh" node "$repo/bench/project_file.mjs"

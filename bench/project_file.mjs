@@ -1,10 +1,11 @@
 // The project file's export and import in the page, with the 200-file, 50 MiB project the
 // native bundle benchmark builds. Run through bench/project-file.sh. Per run, in a fresh
-// app: the bundle command alone as the page calls it, the page's export (command to file
-// written, the save chooser answered at once), and the import of that file (the two
+// app: the page's export (command to file written, the save chooser answered at once), with
+// the bundle command's own share of it as the page calls it, and the import of that file (the two
 // choosers answered at once). Memory is the web process's peak resident size (VmHWM),
-// reset just before the import: the import's peak above what the process held when it
-// began, against the project file's size, beside the process's peak as a whole. The
+// reset just before the export and again before the import: each one's peak above what the
+// process held when it began, against the project file's size, beside the process's peak
+// as a whole (which the page's own drawing memory dominates). The
 // import is checked: every file restored with its size and a card for each, so an import
 // that silently fell short is not timed as done.
 
@@ -71,6 +72,9 @@ async function oneRun(run) {
       "the project is not current",
     );
     const loadedPeak = peakBytesOf(webProcessOf(app.pid));
+    const webBeforeExport = webProcessOf(app.pid);
+    resetPeak(webBeforeExport);
+    const residentBeforeExport = kilobytes(webBeforeExport, "VmRSS");
     const file = join(app.home, "bundle.corvanta");
     const restore = join(app.home, "restore");
     mkdirSync(restore);
@@ -82,24 +86,29 @@ async function oneRun(run) {
        const alerts = [];
        const args = { projectId, includeLabels: true, includeTags: true, includeNotes: true };
        const base = t.saveBundlePorts(() => undefined);
-       let started = performance.now();
-       await base.exportProjectBundle(args);
-       const commandMs = performance.now() - started;
-
+       // The command alone is timed inside the export, as the export calls it: a call of its
+       // own beforehand would leave its answer in memory for the export's peak.
+       let asked = 0;
        let answered = 0;
        const savePorts = { ...base, alert: (text) => alerts.push(text), saveDialog: async () => file,
-         exportProjectBundle: async (a) => { const bundle = await base.exportProjectBundle(a); answered = performance.now(); return bundle; } };
-       started = performance.now();
-       await t.saveProjectBundle(savePorts, { includeLabels: true, includeTags: true, includeNotes: true });
+         exportProjectBundle: async (a) => {
+           asked = performance.now();
+           const bundle = await base.exportProjectBundle(a);
+           answered = performance.now();
+           return bundle;
+         } };
+       const started = performance.now();
+       await t.saveProjectBundle(savePorts, args);
        const exportEnd = performance.now();
        if (alerts.length) throw new Error("export: " + alerts.join(" | "));
-       return { commandMs, exportTotalMs: exportEnd - started, exportAfterAnswerMs: exportEnd - answered };`,
+       return { commandMs: answered - asked, exportTotalMs: exportEnd - started, exportAfterAnswerMs: exportEnd - answered };`,
       file,
       project.id,
     );
     const fileBytes = statSync(file).size;
     const web = webProcessOf(app.pid);
-    const wholePeakBeforeImport = peakBytesOf(web);
+    const exportPeak = peakBytesOf(web);
+    const wholePeakBeforeImport = Math.max(loadedPeak, exportPeak);
     resetPeak(web);
     const residentBeforeImport = kilobytes(web, "VmRSS");
 
@@ -131,6 +140,7 @@ async function oneRun(run) {
       exportAfterAnswerMs: Math.round(timings.exportAfterAnswerMs),
       importMs: Math.round(importMs),
       fileMiB: +(fileBytes / 2 ** 20).toFixed(1),
+      exportGrowthMiB: Math.round((exportPeak - residentBeforeExport) / 2 ** 20),
       importGrowthMiB: Math.round((importPeak - residentBeforeImport) / 2 ** 20),
       importPeakMiB: Math.round(importPeak / 2 ** 20),
       loadedPeakMiB: Math.round(loadedPeak / 2 ** 20),
@@ -147,15 +157,16 @@ const results = [];
 for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
 const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
 const verdict = (pass) => (pass ? "PASS" : "OVER");
-const [command, exported, afterAnswer, imported, file, growth, importPeak, loadedPeak, wholePeak] = [
-  "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "importGrowthMiB", "importPeakMiB", "loadedPeakMiB",
-  "wholePeakMiB",
+const [command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
+  "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB", "importPeakMiB",
+  "loadedPeakMiB", "wholePeakMiB",
 ].map(median);
 console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file:`);
 console.log(`  bundle command alone          ${command} ms`);
 console.log(`  export, command to file       ${exported} ms = ${(exported / command).toFixed(2)}x the command (target <= 2x)  ${verdict(exported <= 2 * command)}`);
 console.log(`  export, answer to file        ${afterAnswer} ms = ${(afterAnswer / command).toFixed(2)}x the command`);
 console.log(`  import                        ${imported} ms = ${(imported / exported).toFixed(2)}x the export (target <= 3x)  ${verdict(imported <= 3 * exported)}`);
+console.log(`  export's peak above its start  ${exportGrowth} MiB = ${(exportGrowth / file).toFixed(2)}x the file (target < 5x)  ${verdict(exportGrowth < 5 * file)}`);
 console.log(`  import's peak above its start  ${growth} MiB = ${(growth / file).toFixed(2)}x the file (target < 5x)  ${verdict(growth < 5 * file)}`);
 console.log(`  web process during the import ${importPeak} MiB peak = ${(importPeak / file).toFixed(2)}x the file`);
 console.log(`  web process, whole run        ${wholePeak} MiB peak; ${loadedPeak} MiB with the page loaded, before any export`);
