@@ -3,7 +3,9 @@
 // dialog is opened from the top bar and confirmed with the real pointer, the native save
 // dialog answered with a real key. The time the save dialog waits for the user is left
 // out: the page notes when it asks the dialog and when the answer comes, and the figure is
-// (ask − press) + (overlay gone − answer). Three runs back to back in one application.
+// (ask − press) + (overlay gone − answer). Three runs back to back in one application. The
+// capture's workers start when the options dialog opens, so whatever of their start-up falls
+// before the press on Export is not counted, as a user waiting on the dialog would not see it.
 
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -69,17 +71,6 @@ const TIMER = `window.__exportTimes = {};
       return answer;
     };
   }
-  // The PNG encoding's share of the capture.
-  if (!window.__timedEncode) {
-    window.__timedEncode = true;
-    const toDataURL = HTMLCanvasElement.prototype.toDataURL;
-    HTMLCanvasElement.prototype.toDataURL = function (...args) {
-      const started = performance.now();
-      try { return toDataURL.apply(this, args); } finally {
-        window.__exportTimes.encode = (window.__exportTimes.encode ?? 0) + performance.now() - started;
-      }
-    };
-  }
   new MutationObserver((_, observer) => {
     if (times.answered && !document.querySelector("[data-testid=busy-overlay]")) {
       times.done = performance.now();
@@ -112,7 +103,6 @@ async function exportPng(app, file) {
   return {
     ms: times.asked - times.pressed + (times.done - times.answered),
     capture: times.asked - times.pressed,
-    encode: times.encode ?? 0,
     size,
     bytes: png.length,
   };
@@ -131,7 +121,7 @@ async function main() {
       const result = await exportPng(app, file);
       figures.push(result.ms);
       console.log(
-        `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms, of which PNG encoding ${Math.round(result.encode)} ms), ` +
+        `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms, writing ${Math.round(result.ms - result.capture)} ms), ` +
           `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, load ${load}`,
       );
       await sleep(1000);
