@@ -1,13 +1,16 @@
 import Konva from "konva";
-import { act, render } from "@testing-library/react";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
+import { act, cleanup, render } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { FileNode, Project } from "@contract";
+import { aCard } from "./testing/records";
 import { CanvasView } from "./CanvasView";
 import type { CanvasViewProps } from "./canvasViewProps";
 
 // jsdom has no 2D canvas and lays nothing out: drawing calls do nothing, pixels read back
 // opaque, text measures a fixed size, and every element measures 800 by 600, so the map has a view to cull against.
 const restore: Array<() => void> = [];
+// Each map is taken down after its test, with the timers it keeps.
+afterEach(cleanup);
 beforeAll(() => {
   // The map stacks more layers than Konva's rule of thumb, on purpose.
   Konva.showWarnings = false;
@@ -38,11 +41,7 @@ const project: Project = {
   zoom: 1, pan: { x: 0, y: 0 }, gridVisible: true,
 };
 
-const card = (id: number, posX: number, posY: number): FileNode => ({
-  id, projectId: 1, displayName: null, fileName: `${id}.txt`, filePath: `/case/${id}.txt`, fileType: "TXT",
-  fileSize: 1, modifiedAt: 0, parentFolder: "/case", bookmark: null, notes: null, tags: null, generatedTag: null,
-  posX, posY, rotation: 0, createdAt: 0, updatedAt: 0, missing: false,
-});
+const card = (id: number, posX: number, posY: number): FileNode => aCard(id, posX, posY);
 
 // Card 1's centre is (100, 40); card 2 starts well away from it on both axes.
 const NODES = [card(1, 0, 0), card(2, 400, 300)];

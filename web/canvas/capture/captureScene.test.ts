@@ -1,47 +1,12 @@
 import { describe, expect, it } from "vitest";
 import type { FileNode, Relationship } from "@contract";
 import { canvasColours, CANVAS_LIMITS } from "../model";
+import { aCard, anArrow } from "../testing/records";
 import { captureScene, type MapState } from "./captureScene";
 
-const node = (id: number, posX: number, posY: number): FileNode => ({
-  id,
-  projectId: 1,
-  displayName: `Card ${id}`,
-  fileName: `card-${id}.txt`,
-  filePath: `/case/card-${id}.txt`,
-  fileType: "TXT",
-  fileSize: 1,
-  modifiedAt: 0,
-  parentFolder: "/case",
-  bookmark: null,
-  notes: null,
-  tags: null,
-  generatedTag: null,
-  posX,
-  posY,
-  rotation: 0,
-  createdAt: 0,
-  updatedAt: 0,
-  missing: false,
-});
+const node = (id: number, posX: number, posY: number): FileNode => aCard(id, posX, posY, { displayName: `Card ${id}` });
 
-const relationship = (id: number, sourceId: number, targetId: number): Relationship => ({
-  id,
-  projectId: 1,
-  sourceId,
-  targetId,
-  type: "Exhibit",
-  bidirectional: false,
-  controlX: 0,
-  controlY: 0,
-  startDx: 0,
-  startDy: 0,
-  endDx: 0,
-  endDy: 0,
-  generatedTag: null,
-  createdAt: 0,
-  updatedAt: 0,
-});
+const relationship = (id: number, sourceId: number, targetId: number): Relationship => anArrow(id, sourceId, targetId);
 
 function map(changes: Partial<MapState> = {}): MapState {
   return {

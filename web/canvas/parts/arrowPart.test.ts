@@ -1,26 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { Relationship } from "@contract";
 import { arrowStyle } from "../model";
+import { anArrow } from "../testing/records";
 import { arrowPart, paintedArrow } from "./arrowPart";
 
-const relationship = (changes: Partial<Relationship> = {}): Relationship => ({
-  id: 3,
-  projectId: 1,
-  sourceId: 1,
-  targetId: 2,
-  type: "Exhibit",
-  bidirectional: false,
-  controlX: 0,
-  controlY: 0,
-  startDx: 0,
-  startDy: 0,
-  endDx: 0,
-  endDy: 0,
-  generatedTag: null,
-  createdAt: 0,
-  updatedAt: 0,
-  ...changes,
-});
+const relationship = (changes: Partial<Relationship> = {}): Relationship => anArrow(3, 1, 2, changes);
 const path = { start: { x: 0, y: 100 }, control: { x: 150, y: 100 }, end: { x: 300, y: 100 } };
 const look = arrowStyle({ selected: false, highlighted: false, dimmed: true }, 2);
 

@@ -1,29 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { FileNode } from "@contract";
+import { aCard } from "../testing/records";
 import { cardPart, paintedCard, type CardPartState } from "./cardPart";
 
-const node = (changes: Partial<FileNode> = {}): FileNode => ({
-  id: 7,
-  projectId: 1,
-  displayName: null,
-  fileName: "brief.pdf",
-  filePath: "/case/brief.pdf",
-  fileType: "PDF",
-  fileSize: 10,
-  modifiedAt: 0,
-  parentFolder: "/case",
-  bookmark: null,
-  notes: null,
-  tags: null,
-  generatedTag: null,
-  posX: 100,
-  posY: 200,
-  rotation: 0,
-  createdAt: 0,
-  updatedAt: 0,
-  missing: false,
-  ...changes,
-});
+const node = (changes: Partial<FileNode> = {}): FileNode =>
+  aCard(7, 100, 200, { fileName: "brief.pdf", filePath: "/case/brief.pdf", fileType: "PDF", ...changes });
 
 const resting: CardPartState = {
   selected: false,
