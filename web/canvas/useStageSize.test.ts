@@ -9,6 +9,7 @@ describe("grownStageSize", () => {
     ["a frame that fits keeps the canvases", size(800, 600), size(700, 600), size(800, 600)],
     ["a wider frame grows them to the window", size(800, 600), size(900, 600), size(1600, 1000)],
     ["a frame past the window grows them to the frame", size(800, 600), size(2000, 600), size(2000, 1000)],
+    ["canvases not sized yet take the frame", size(1, 1), size(900, 700), size(900, 700)],
   ])("%s", (_, stage, frame, expected) => {
     expect(grownStageSize(stage, frame, size(1600, 1000))).toEqual(expected);
   });

@@ -12,9 +12,13 @@ const SETTLE_MS = 1000;
 
 const fits = (inner: ElementSize, outer: ElementSize) => inner.width <= outer.width && inner.height <= outer.height;
 
-/** The canvases' next size: as they are while the frame fits, else grown to hold the frame and, when it is larger, the window. */
+/**
+ * The canvases' next size: as they are while the frame fits, else grown to hold the frame
+ * and, when it is larger, the window. Canvases not sized yet (1 × 1) take the frame's size.
+ */
 export function grownStageSize(stage: ElementSize, frame: ElementSize, room: ElementSize): ElementSize {
   if (fits(frame, stage)) return stage;
+  if (stage.width <= 1 && stage.height <= 1) return frame;
   return { width: Math.max(frame.width, room.width, stage.width), height: Math.max(frame.height, room.height, stage.height) };
 }
 
