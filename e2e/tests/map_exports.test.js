@@ -53,6 +53,18 @@ function captureSize(nodes, scale, padding) {
   return [(maxX - minX) * scale + 2 * padding, (maxY - minY) * scale + 2 * padding];
 }
 
+/** Picture pixels that are ink (dark) within a box of map units, at the capture's scale. */
+function inkIn(picture, box, scale, padding) {
+  let ink = 0;
+  for (let y = box.top; y <= box.bottom; y += 1 / scale) {
+    for (let x = box.left; x <= box.right; x += 1 / scale) {
+      const [r, g, b] = picture.pixel(Math.round(x * scale + padding), Math.round(y * scale + padding));
+      if (r + g + b < 300) ink++;
+    }
+  }
+  return ink;
+}
+
 const dialogTitle = (app) =>
   app.script("const h = document.querySelector('[data-testid=export-options-dialog] h2'); return h ? h.textContent : null;");
 const busy = (app) => app.script("return !!document.querySelector('[data-testid=busy-overlay]')");
@@ -93,10 +105,13 @@ async function pdfPages(file) {
 test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes and shows nothing", async () => {
   const app = await startOnMap();
   try {
-    const nodes = await seedMap(app, [
+    const [a, b] = await seedMap(app, [
       { name: "a.txt", x: 100, y: 100 },
       { name: "b.txt", x: 400, y: 300 },
     ]);
+    const nodes = [a, b];
+    await link(app, a, b, "Exhibit");
+    await reloadMap(app);
     const alerts = await recordAlerts(app);
 
     await exportThrough(app, "png");
@@ -104,6 +119,17 @@ test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes 
     assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
     const picture = decodePng(png);
     assert.deepEqual([picture.width, picture.height], captureSize(nodes, 2, 60));
+    // What the map draws is in the picture, where the map has it: each card's header in its
+    // light blue, its name in ink, the relationship's label between them, and plain
+    // background where nothing is.
+    const at = (x, y) => picture.pixel(x * 2 + 60, y * 2 + 60).slice(0, 3);
+    for (const node of nodes) {
+      assert.deepEqual(at(node.posX + 100, node.posY + 12), [0xe0, 0xf2, 0xfe], `card ${node.fileName}'s header`);
+      const name = { left: node.posX + 12, right: node.posX + 70, top: node.posY + 34, bottom: node.posY + 50 };
+      assert.ok(inkIn(picture, name, 2, 60) > 20, `card ${node.fileName}'s name is drawn`);
+    }
+    assert.ok(inkIn(picture, { left: 330, right: 370, top: 232, bottom: 248 }, 2, 60) > 20, "the label is drawn");
+    assert.equal(inkIn(picture, { left: 0, right: 60, top: 200, bottom: 260 }, 2, 60), 0, "nothing is drawn where nothing is");
 
     await exportThrough(app, "svg");
     const svg = readFileSync(join(downloads(app), "Case.svg"), "utf8");
