@@ -3,55 +3,28 @@
 import { vi } from "vitest";
 import type { RootAction } from "../../app/actions/rootActions";
 import type { FileNode, Project, Relationship } from "../../app/types";
+import { aCard, anArrow } from "../../canvas/testing/records";
 import type { InspectorPanelProps } from "./InspectorPanel";
 
 let nextId = 100;
 
 export function aNode(fields: Partial<FileNode> = {}): FileNode {
   const id = fields.id ?? nextId++;
-  return {
-    id,
-    projectId: 1,
+  return aCard(id, 0, 0, {
     displayName: `Node ${id}`,
     fileName: `file-${id}.txt`,
     filePath: `/docs/file-${id}.txt`,
-    fileType: "TXT",
     fileSize: 10,
     modifiedAt: 1_700_000_000_000,
     parentFolder: "docs",
-    bookmark: null,
-    notes: null,
-    tags: null,
-    generatedTag: null,
-    posX: 0,
-    posY: 0,
-    rotation: 0,
     createdAt: 1,
     updatedAt: 1,
-    missing: false,
     ...fields,
-  };
+  });
 }
 
 export function aRelationship(sourceId: number, targetId: number, fields: Partial<Relationship> = {}): Relationship {
-  return {
-    id: nextId++,
-    projectId: 1,
-    sourceId,
-    targetId,
-    type: "",
-    bidirectional: false,
-    controlX: 0,
-    controlY: 0,
-    startDx: 0,
-    startDy: 0,
-    endDx: 0,
-    endDy: 0,
-    generatedTag: null,
-    createdAt: 1,
-    updatedAt: 1,
-    ...fields,
-  };
+  return anArrow(nextId++, sourceId, targetId, { type: "", createdAt: 1, updatedAt: 1, ...fields });
 }
 
 export function aProject(fields: Partial<Project> = {}): Project {
