@@ -10,15 +10,34 @@ type Context = OffscreenCanvasRenderingContext2D;
 
 const FONT = Object.getOwnPropertyDescriptor(OffscreenCanvasRenderingContext2D.prototype, "font")!;
 
+const WIDTH = Object.getOwnPropertyDescriptor(OffscreenCanvas.prototype, "width")!;
+const HEIGHT = Object.getOwnPropertyDescriptor(OffscreenCanvas.prototype, "height")!;
+
 /**
  * Keeps the context's font as text and hands it to the canvas only when text is drawn or a
- * measurement is not cached yet. Save and restore keep both in step with the canvas's own.
+ * measurement is not cached yet. Save and restore keep both in step with the canvas's own,
+ * and so does a new size, which sets the canvas's state back to its defaults.
  */
-function lazyFont(context: Context): void {
+function lazyFont(canvas: OffscreenCanvas, context: Context): void {
   const measured = new Map<string, TextMetrics>();
-  let font = FONT.get!.call(context) as string;
+  const initial = FONT.get!.call(context) as string;
+  let font = initial;
   let applied = font;
   const saved: [string, string][] = [];
+  for (const [name, size] of [
+    ["width", WIDTH],
+    ["height", HEIGHT],
+  ] as const) {
+    Object.defineProperty(canvas, name, {
+      get: () => size.get!.call(canvas),
+      set: (value: number) => {
+        size.set!.call(canvas, value);
+        font = initial;
+        applied = initial;
+        saved.length = 0;
+      },
+    });
+  }
   const apply = () => {
     if (applied === font) return;
     FONT.set!.call(context, font);
@@ -75,7 +94,7 @@ export function useOffscreenCanvases(): void {
       const context = getContext(type, options);
       if (type === "2d" && context && context !== wrapped) {
         wrapped = context as Context;
-        lazyFont(wrapped);
+        lazyFont(canvas, wrapped);
       }
       return context;
     };
