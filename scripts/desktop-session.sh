@@ -15,6 +15,14 @@ fi
 bash "$repo/scripts/e2e-modules.sh"
 cd "$repo/e2e"
 
+# The virtual display has no GPU: in WebKit's accelerated compositing every frame goes
+# through the software GL rasterizer, which under the load of sessions side by side holds
+# animation frames back for seconds and blocks the page while it waits, so what the page
+# has drawn reaches the screen late. CORVANTA_E2E_COMPOSITING=1 keeps it.
+if [[ "${CORVANTA_E2E_COMPOSITING:-0}" != 1 ]]; then
+  export WEBKIT_DISABLE_COMPOSITING_MODE=1
+fi
+
 # Sessions started side by side look for a free display from different numbers.
 xvfb-run -a -n "${CORVANTA_XVFB_SERVER_NUM:-99}" -s "-screen 0 1600x1000x24" \
   dbus-run-session -- bash -c 'openbox >/dev/null 2>&1 & wm=$!; trap "kill $wm" EXIT; "$@"' desktop "$@"

@@ -4,8 +4,7 @@ import { execFile, spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { SETTLE_MS, dragFromSource, ok, sleep, startApp, waitFor, windowGeometry } from "../support/app.js";
-import { decodePng } from "../support/png.js";
+import { SETTLE_MS, dragFromSource, ok, shootWindow, sleep, startApp, waitFor, windowGeometry } from "../support/app.js";
 
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
@@ -20,11 +19,11 @@ const mapBox = (app) =>
       left: box.left, top: box.top, width: box.width, height: box.height,
       ratio: window.devicePixelRatio, pageHeight: window.innerHeight };`);
 
-/** Screenshot pixels of a card's area (map units from its corner), in device pixels. */
-function cardArea(shot, view, node, area) {
+/** The window's pixels of a card's area (map units from its corner); the page starts `pageTop` pixels down. */
+function cardArea(shot, view, pageTop, node, area) {
   const toPixel = (mapX, mapY) => [
     Math.round((view.left + view.panX + mapX * view.zoom) * view.ratio),
-    Math.round((view.top + view.panY + mapY * view.zoom) * view.ratio),
+    pageTop + Math.round((view.top + view.panY + mapY * view.zoom) * view.ratio),
   ];
   const [x0, y0] = toPixel(node.posX + area.left, node.posY + area.top);
   const [x1, y1] = toPixel(node.posX + area.right, node.posY + area.bottom);
@@ -84,15 +83,16 @@ test("a first run: empty data folder, a project made through the commands, a dro
     await xdotool("mousemove", appWindow.X + 5, appWindow.Y + appWindow.HEIGHT - 5);
     await sleep(SETTLE_MS);
 
-    const shot = decodePng(Buffer.from(await app.session.takeScreenshot(), "base64"));
+    // What the screen shows, read from the window itself.
+    const shot = await shootWindow(await app.xwindow());
     const drawn = await mapBox(app);
     // The header right of the type text is plain header colour: the card is where it is reckoned.
-    const header = cardArea(shot, drawn, node, { left: 150, top: 4, right: 190, bottom: 20 });
+    const header = cardArea(shot, drawn, menuBar, node, { left: 150, top: 4, right: 190, bottom: 20 });
     const plain = header.filter((p) => distance(p, HEADER_FILL) <= 8).length;
     assert.ok(plain > header.length * 0.9, `the card's header is not where expected (${plain}/${header.length})`);
 
     // The icon is a colour emoji: many of its pixels are neither header nor the dark text colour.
-    const icon = cardArea(shot, drawn, node, ICON_BOX);
+    const icon = cardArea(shot, drawn, menuBar, node, ICON_BOX);
     const inked = icon.filter((p) => distance(p, HEADER_FILL) > 40).length;
     const coloured = icon.filter((p) => chroma(p) > 90).length;
     assert.ok(inked >= icon.length * 0.08, `the icon is blank (${inked}/${icon.length} pixels drawn)`);
