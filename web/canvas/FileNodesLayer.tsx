@@ -24,8 +24,6 @@ export interface FileNodesLayerProps {
   highlightIds?: ReadonlySet<Id> | null;
   searchFocusNodeId?: Id | null;
   criticalScores?: ReadonlyMap<Id, number> | null;
-  showIcons?: boolean;
-  showCritical?: boolean;
   bounds: Bounds | null;
   onSelect?(ids: Id[], toggle: boolean): void;
   onOpen?(node: FileNode): void;
@@ -41,7 +39,7 @@ export interface FileNodesLayerProps {
 export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayerProps) {
   const { nodes, selectedIds, snapTargetId = null, highlightIds = null } = props;
   const { searchFocusNodeId = null } = props;
-  const { criticalScores = null, showIcons = true, showCritical = true, bounds } = props;
+  const { criticalScores = null, bounds } = props;
   const [hoveredId, setHoveredId] = useState<Id | null>(null);
   // The card whose anchor is pressed keeps its anchors while the pointer draws the
   // relationship elsewhere: removing them would end the drag.
@@ -108,8 +106,6 @@ export const FileNodesLayer = memo(function FileNodesLayer(props: FileNodesLayer
             dimmed={highlightIds ? !highlightIds.has(node.id) : false}
             anchorDragSource={anchorDragSource}
             score={score}
-            showIcons={showIcons}
-            showCritical={showCritical}
             handlers={handlers}
           />
         );

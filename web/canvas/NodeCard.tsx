@@ -34,8 +34,6 @@ export interface NodeCardProps {
   anchorDragSource: boolean;
   /** The critical-path score, or null when scores are off. */
   score: number | null;
-  showIcons: boolean;
-  showCritical: boolean;
   handlers: CardHandlers;
 }
 
@@ -53,9 +51,9 @@ const MISSING_MARK_PROPS: PartProps = { [MISSING_MARK]: { onClick: stopBubble, o
 const toggleHeld = (event: MouseEvent | PointerEvent) => event.metaKey || event.ctrlKey;
 
 export const NodeCard = memo(function NodeCard(props: NodeCardProps) {
-  const { node, selected, hovered, snapTarget, searchFocus, dimmed, anchorDragSource, score, showIcons, showCritical, handlers } =
-    props;
-  const card = cardPart(node, { selected, hovered, snapTarget, searchFocus, dimmed, score, showIcons, showCritical });
+  const { node, selected, hovered, snapTarget, searchFocus, dimmed, anchorDragSource, score, handlers } = props;
+  // The screen always shows icons and scores; only captures may leave them out.
+  const card = cardPart(node, { selected, hovered, snapTarget, searchFocus, dimmed, score, showIcons: true, showCritical: true });
   const showHover = hovered || snapTarget;
   const own = (event: Konva.KonvaEventObject<unknown>) => event.target === event.currentTarget;
 

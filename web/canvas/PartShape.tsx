@@ -4,7 +4,7 @@
 
 import type Konva from "konva";
 import { useCallback, useLayoutEffect, useRef, type ComponentType, type ReactNode } from "react";
-import { Arrow, Circle, Group, Label, Line, Path, Rect, Shape, Tag, Text } from "react-konva";
+import { Arrow, Circle, Group, Label, Path, Rect, Shape, Tag, Text } from "react-konva";
 import { strokeGridLines } from "./gridStroke";
 import type { GridLines } from "./model";
 import type { ScenePart, ScenePartKind } from "./parts";
@@ -19,7 +19,6 @@ const ELEMENTS: Record<Exclude<ScenePartKind, "GridLines">, Element> = {
   Tag: Tag as unknown as Element,
   Path: Path as unknown as Element,
   Arrow: Arrow as unknown as Element,
-  Line: Line as unknown as Element,
   Circle: Circle as unknown as Element,
 };
 

@@ -19,15 +19,15 @@ interface RelationshipArrowProps {
   relationship: Relationship;
   path: ArrowPath;
   look: ArrowStyle;
-  showLabel: boolean;
   fontSize: number;
   handlers: ArrowHandlers;
 }
 
 export const RelationshipArrow = memo(function RelationshipArrow(props: RelationshipArrowProps) {
-  const { relationship, path, look, showLabel, fontSize, handlers } = props;
+  const { relationship, path, look, fontSize, handlers } = props;
   const id = relationship.id;
-  const arrow = useMemo(() => arrowPart(relationship, path, look, showLabel, fontSize), [relationship, path, look, showLabel, fontSize]);
+  // The screen always shows labels; only captures may leave them out.
+  const arrow = useMemo(() => arrowPart(relationship, path, look, true, fontSize), [relationship, path, look, fontSize]);
   const curveProps = useMemo<PartProps>(
     () => ({
       [ARROW_CURVE]: {

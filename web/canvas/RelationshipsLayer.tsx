@@ -17,7 +17,6 @@ export interface RelationshipsLayerProps {
   selectedId: Id | null;
   highlightIds?: ReadonlySet<Id> | null;
   highlightRelationshipIds?: ReadonlySet<Id> | null;
-  showLabels?: boolean;
   arrowThickness?: number;
   arrowLabelFontSize?: number;
   bounds: Bounds | null;
@@ -58,7 +57,7 @@ function placeArrows(
 
 export const RelationshipsLayer = memo(function RelationshipsLayer(props: RelationshipsLayerProps) {
   const { relationships, nodesById, selectedId, highlightIds = null, highlightRelationshipIds = null } = props;
-  const { showLabels = true, arrowThickness = 2, arrowLabelFontSize = 12, bounds } = props;
+  const { arrowThickness = 2, arrowLabelFontSize = 12, bounds } = props;
   const latest = useLatest(props);
 
   const handlers = useMemo<ArrowHandlers>(
@@ -95,7 +94,6 @@ export const RelationshipsLayer = memo(function RelationshipsLayer(props: Relati
           selected={relationship.id === selectedId}
           highlighted={highlightRelationshipIds?.has(relationship.id) ?? false}
           dimmed={highlightIds ? !highlightIds.has(source.id) && !highlightIds.has(target.id) : false}
-          showLabels={showLabels}
           arrowThickness={arrowThickness}
           arrowLabelFontSize={arrowLabelFontSize}
           handlers={handlers}
@@ -111,7 +109,6 @@ interface ArrowEntryProps {
   selected: boolean;
   highlighted: boolean;
   dimmed: boolean;
-  showLabels: boolean;
   arrowThickness: number;
   arrowLabelFontSize: number;
   handlers: ArrowHandlers;
@@ -129,7 +126,6 @@ const ArrowEntry = memo(function ArrowEntry(props: ArrowEntryProps) {
       relationship={relationship}
       path={path}
       look={look}
-      showLabel={props.showLabels}
       fontSize={props.arrowLabelFontSize}
       handlers={props.handlers}
     />

@@ -4,7 +4,6 @@ import Konva from "konva/lib/Core";
 import { Arrow } from "konva/lib/shapes/Arrow";
 import { Circle } from "konva/lib/shapes/Circle";
 import { Label, Tag } from "konva/lib/shapes/Label";
-import { Line } from "konva/lib/shapes/Line";
 import { Path } from "konva/lib/shapes/Path";
 import { Rect } from "konva/lib/shapes/Rect";
 import { Text } from "konva/lib/shapes/Text";
@@ -22,7 +21,6 @@ const MAKERS: Record<ScenePart["kind"], NodeMaker> = {
   Tag: (attrs) => new Tag(attrs),
   Path: (attrs) => new Path(attrs),
   Arrow: (attrs) => new Arrow(attrs as unknown as ConstructorParameters<typeof Arrow>[0]),
-  Line: (attrs) => new Line(attrs),
   Circle: (attrs) => new Circle(attrs),
   GridLines: ({ lines, ...attrs }) =>
     new Konva.Shape({ ...attrs, sceneFunc: (context: Konva.Context, shape: Konva.Shape) => strokeGridLines(context, shape, lines as GridLines) }),

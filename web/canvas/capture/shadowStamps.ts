@@ -31,7 +31,7 @@ export class ShadowStamps {
     if (!(node instanceof Konva.Shape) || !node.hasShadow()) return;
     const parent = node.getParent();
     if (!parent) return;
-    const { a, b, c, d } = decompose(parent.getAbsoluteTransform().getMatrix());
+    const [a, b, c, d] = parent.getAbsoluteTransform().getMatrix();
     if (b !== 0 || c !== 0 || a !== d || a <= 0) return;
     const stamp = this.stampOf(node, a);
     const picture = new KonvaImage({
@@ -57,11 +57,6 @@ export class ShadowStamps {
     }
     return stamp;
   }
-}
-
-function decompose(matrix: number[]): { a: number; b: number; c: number; d: number } {
-  const [a, b, c, d] = matrix;
-  return { a, b, c, d };
 }
 
 /**

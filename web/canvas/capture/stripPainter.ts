@@ -13,7 +13,6 @@ export class StripPainter {
   private readonly canvas: SceneCanvas;
   private readonly root = new Konva.Group();
   private readonly stamps = new ShadowStamps();
-  times = [0, 0, 0, 0];
 
   constructor(
     private readonly scene: CaptureScene,

@@ -3,7 +3,7 @@
 // parts to their drawing workers, so both draw the same thing. A part never carries a
 // handler or anything else that cannot be copied to a worker.
 
-export type ScenePartKind = "Group" | "Rect" | "Text" | "Label" | "Tag" | "Path" | "Arrow" | "Line" | "Circle" | "GridLines";
+export type ScenePartKind = "Group" | "Rect" | "Text" | "Label" | "Tag" | "Path" | "Arrow" | "Circle" | "GridLines";
 
 export interface ScenePart {
   kind: ScenePartKind;

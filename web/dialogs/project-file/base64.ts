@@ -1,5 +1,8 @@
 // Standard base64 (with padding) as the project file carries file contents. Strict: any
 // other character, a wrong length or misplaced padding is refused, never skipped over.
+// Checked text is decoded by the page's one decoder.
+
+import { decodeBase64 } from "../../ui";
 
 const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const VALUES = new Int16Array(128).fill(-1);
@@ -26,18 +29,6 @@ export function isBase64(text: string): boolean {
 }
 
 export function base64ToBytes(text: string): Uint8Array {
-  const padding = paddingOf(text);
-  if (padding < 0) throw new Error("Invalid base64 content");
-  const bytes = new Uint8Array((text.length / 4) * 3 - padding);
-  let out = 0;
-  for (let index = 0; index < text.length; index += 4) {
-    const a = valueAt(text, index);
-    const b = valueAt(text, index + 1);
-    const c = valueAt(text, index + 2);
-    const d = valueAt(text, index + 3);
-    bytes[out++] = (a << 2) | (b >> 4);
-    if (c >= 0) bytes[out++] = ((b & 15) << 4) | (c >> 2);
-    if (d >= 0) bytes[out++] = ((c & 3) << 6) | d;
-  }
-  return bytes;
+  if (paddingOf(text) < 0) throw new Error("Invalid base64 content");
+  return decodeBase64(text);
 }

@@ -26,6 +26,8 @@ const DISTANCE_BASE = [
 const DISTANCE_EXTRA = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13];
 // The order in which a dynamic block lists the code lengths of its code-length code.
 const LENGTH_CODE_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
+// The extra bits after each symbol of that list: repeats (16) and runs of zeros (17, 18).
+const RUN_EXTRA_BITS = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7];
 
 /** The literal/length symbol of each match length. */
 const LENGTH_SYMBOL = new Uint16Array(MAX_MATCH + 1);
@@ -120,14 +122,8 @@ export function deflate(data: Uint8Array, length: number, last: boolean, scratch
   }
   if (count > 0) writeBlock(data, blockStart, p, count, last, scratch, out);
   else if (last) writeEmptyFinalBlock(out);
-  if (!last) {
-    // Sync flush: an empty stored block brings the stream to a byte boundary.
-    out.reserve(8);
-    out.write(0, 3);
-    out.align();
-    out.write(0x0000, 16);
-    out.write(0xffff, 16);
-  }
+  // Sync flush: an empty stored block brings the stream to a byte boundary.
+  if (!last) writeStored(data, length, length, false, out);
   out.align();
 }
 
@@ -228,7 +224,7 @@ function writeBlock(
   let runBits = 0;
   for (let k = 0; k < runs.symbols.length; k++) {
     const symbol = runs.symbols[k];
-    runBits += runLengths[symbol] + (symbol === 16 ? 2 : symbol === 17 ? 3 : symbol === 18 ? 7 : 0);
+    runBits += runLengths[symbol] + RUN_EXTRA_BITS[symbol];
   }
   const dynamicBits =
     3 + 14 + 3 * runTotal + runBits + codedBits(literalCounts, literalLengths, LITERALS) +
@@ -261,9 +257,7 @@ function writeBlock(
   for (let k = 0; k < runs.symbols.length; k++) {
     const symbol = runs.symbols[k];
     out.write(runCodes[symbol], runLengths[symbol]);
-    if (symbol === 16) out.write(runs.extras[k], 2);
-    else if (symbol === 17) out.write(runs.extras[k], 3);
-    else if (symbol === 18) out.write(runs.extras[k], 7);
+    if (RUN_EXTRA_BITS[symbol] > 0) out.write(runs.extras[k], RUN_EXTRA_BITS[symbol]);
   }
   writeTokens(scratch.tokens, count, literalCodes, literalLengths, distanceCodes, distanceLengths, out);
 }

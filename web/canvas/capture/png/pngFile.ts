@@ -1,7 +1,8 @@
 // Joins the encoded strips of a picture, RGB or RGBA, into one PNG file: signature, header, the
 // compressed stream's own header, the strips' chunks in order, the stream's checksum, end.
 
-import { adler32Combine, crc32 } from "./checksums";
+import { adler32Combine } from "./checksums";
+import { frameChunk } from "./chunk";
 import type { EncodedStrip } from "./pngStrip";
 
 const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
@@ -12,11 +13,8 @@ const COLOUR_TYPE = { 3: 2, 4: 6 } as const; // RGB, RGBA
 
 function chunk(type: string, data: Uint8Array): Uint8Array {
   const bytes = new Uint8Array(12 + data.length);
-  const view = new DataView(bytes.buffer);
-  view.setUint32(0, data.length);
-  for (let i = 0; i < 4; i++) bytes[4 + i] = type.charCodeAt(i);
   bytes.set(data, 8);
-  view.setUint32(8 + data.length, crc32(bytes.subarray(4, 8 + data.length)));
+  frameChunk(bytes, type, data.length);
   return bytes;
 }
 

@@ -4,11 +4,11 @@
 // `pngFile` joins them. It never changes the pixels it is given.
 
 import { BitWriter } from "./bitWriter";
-import { adler32, crc32 } from "./checksums";
+import { adler32 } from "./checksums";
+import { frameChunk } from "./chunk";
 import { deflate, DeflateScratch } from "./deflate";
 
 const FILTER_UP = 2;
-const IDAT = new Uint8Array([0x49, 0x44, 0x41, 0x54]);
 const HIGH_BITS = 0x80808080 | 0;
 const LOW_BITS = 0x7f7f7f7f;
 
@@ -103,10 +103,6 @@ export function encodeStrip(strip: StripPixels, scratch: StripScratch = new Stri
   deflate(filtered, filtered.length, strip.last, scratch.deflate, out);
   const dataLength = out.length - 8;
   out.reserve(4);
-  const bytes = out.bytes;
-  new DataView(bytes.buffer).setUint32(0, dataLength);
-  bytes.set(IDAT, 4);
-  const crc = crc32(bytes.subarray(4, 8 + dataLength));
-  new DataView(bytes.buffer).setUint32(8 + dataLength, crc);
-  return { chunk: bytes.slice(0, 12 + dataLength), adler, filteredLength: filtered.length };
+  frameChunk(out.bytes, "IDAT", dataLength);
+  return { chunk: out.bytes.slice(0, 12 + dataLength), adler, filteredLength: filtered.length };
 }
