@@ -112,7 +112,7 @@ Status write_all(int fd, std::string_view bytes, const std::string& path) {
 Status append_to_file(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_CREAT | O_APPEND | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) return failed("write", path, errno);
-  Status status = write_all(fd, bytes, path);
+  Status status = append_whole(fd, bytes, path);
   if (::close(fd) != 0 && status.ok()) return failed("write", path, errno);
   return status;
 }
@@ -226,86 +226,7 @@ Result<Json> next_line(const Json& args, OpenFiles& files) {
   }
 }
 
-std::string too_large(const std::string& path, uint64_t limit) {
-  return "Failed to write " + path + ": the file would be larger than the limit of " + std::to_string(limit) + " bytes";
-}
-
 }  // namespace
-
-Status write_file_stream(PendingWrites& pending, const FileChunk& chunk, const ReadChunk& read, uint64_t limit) {
-  const std::string& path = chunk.target.path;
-  const uint64_t offset = chunk.offset;
-  const int64_t declared_length = chunk.declared_length;
-  uint64_t token = 0;
-  std::unique_ptr<TempFile> file;
-  if (offset == 0) {
-    token = pending.start(path);
-    Status refused;
-    if (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) {
-      refused = fail(too_large(path, limit));
-    } else if (Result<std::unique_ptr<TempFile>> created = TempFile::create(chunk.target); !created) {
-      refused = std::move(created).take_error();
-    } else {
-      file = std::move(*created);
-    }
-    if (!refused) {
-      pending.forget(path, token);
-      return refused;
-    }
-  } else {
-    // A later chunk never begins a write: without one, the first chunk was lost.
-    file = pending.take(path, token);
-    if (!file) {
-      return fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
-                  " but no write of the file is under way");
-    }
-    Status refused;
-    if (file->target().create_new != chunk.target.create_new || file->target().beneath != chunk.target.beneath) {
-      refused = fail("Failed to write " + path + ": the chunk's options differ from the first chunk's");
-    } else if (file->size() != offset) {
-      refused = fail("Failed to write " + path + ": the chunk starts at byte " + std::to_string(offset) +
-                     " but the file holds " + std::to_string(file->size()) + " bytes");
-    } else if (offset > limit ||
-               (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit - offset)) {
-      refused = fail(too_large(path, limit));
-    }
-    if (!refused) {
-      pending.forget(path, token);
-      return refused;  // the write ends here: its temporary file goes with it
-    }
-  }
-  std::vector<char> buffer(1 << 20);
-  uint64_t total = offset;
-  Status status;
-  while (status.ok()) {
-    Result<size_t> n = read(buffer.data(), buffer.size());
-    if (!n) {
-      status = fail("Failed to write " + path + ": " + n.error());
-      break;
-    }
-    if (*n == 0) {
-      // A body that ends short of its declared length was cut off: the file is not whole.
-      if (declared_length >= 0 && total - offset != static_cast<uint64_t>(declared_length)) {
-        status = fail("Failed to write " + path + ": the body ended after " + std::to_string(total - offset) +
-                      " of " + std::to_string(declared_length) + " bytes");
-      }
-      break;
-    }
-    total += *n;
-    if (total > limit) {
-      status = fail(too_large(path, limit));
-      break;
-    }
-    status = file->append(std::string_view(buffer.data(), *n));
-  }
-  if (status.ok() && !chunk.last) {
-    pending.put_back(path, token, std::move(file));
-    return status;
-  }
-  if (status.ok()) status = file->commit();
-  pending.forget(path, token);
-  return status;
-}
 
 Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFiles& files) {
   if (operation == "open") return open_file(args, files);

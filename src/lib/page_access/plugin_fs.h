@@ -42,25 +42,4 @@ Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::
 // The largest file that write_file makes: 2 GiB, the largest file the page can hold.
 inline constexpr uint64_t kMaxWriteFileBytes = uint64_t{2} << 30;
 
-// Fills the buffer with the next bytes of a body and answers how many; 0 at its end.
-using ReadChunk = std::function<Result<size_t>(char* buffer, size_t capacity)>;
-
-// One chunk of a whole file's bytes, as the bytes channel receives it.
-struct FileChunk {
-  WriteTarget target;
-  uint64_t offset = 0;
-  bool last = true;
-  int64_t declared_length = -1;  // negative when the body declares none
-};
-
-// Streams one chunk of a file's bytes into the write's temporary file, one buffer in memory
-// at a time. Offset 0 begins a new write (dropping an unfinished one of the same path); a
-// later offset appends and must equal the bytes written so far, so a lost or reordered
-// chunk is refused instead of leaving a gap or a doubled part; `last` renames the whole
-// over the destination. Refuses a file larger than `limit`: a first chunk whose declared
-// length passes it before anything is made, any other as soon as the bytes pass it. A body
-// that ends short of its declared length fails. A failed chunk ends the write and removes
-// its temporary file; the destination is only ever changed by a whole last chunk.
-Status write_file_stream(PendingWrites& pending, const FileChunk& chunk, const ReadChunk& read, uint64_t limit);
-
 }  // namespace corvanta

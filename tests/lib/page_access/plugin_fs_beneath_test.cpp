@@ -136,8 +136,9 @@ struct Text {
 };
 
 FileChunk chunk_to(const std::string& path, bool create_new, const std::string& beneath, uint64_t offset = 0,
-                   bool last = true) {
+                   bool last = true, uint64_t write = 0) {
   return FileChunk{.target = {.path = path, .create_new = create_new, .beneath = beneath},
+                   .write = write,
                    .offset = offset,
                    .last = last,
                    .declared_length = -1};
@@ -174,8 +175,8 @@ TEST(PluginFsBeneath, NewFilesBelowAFolderNeverReplaceNorPassALink) {
     const std::string path = planted.base + "/" + c.path;
     const std::string before = contents(path);
     Text body{"written"};
-    const Status written = write_file_stream(pending, chunk_to(path, c.create_new, c.beneath ? planted.base : ""),
-                                             std::ref(body), kMaxWriteFileBytes);
+    const auto written = write_file_stream(pending, chunk_to(path, c.create_new, c.beneath ? planted.base : ""),
+                                           std::ref(body), kMaxWriteFileBytes);
     if (c.error) {
       ASSERT_FALSE(written.ok());
       EXPECT_EQ(written.error(), "Failed to write " + path + ": " + with_base(c.error, planted.base));
@@ -197,10 +198,12 @@ TEST(PluginFsBeneath, ANewFileThatAppearsBeforeTheLastChunkIsNotReplaced) {
   PendingWrites pending;
   const std::string path = planted.base + "/real/late.bin";
   Text first{"abc"};
-  ASSERT_TRUE(write_file_stream(pending, chunk_to(path, true, planted.base, 0, false), std::ref(first), 16).ok());
+  const auto opened = write_file_stream(pending, chunk_to(path, true, planted.base, 0, false), std::ref(first), 16);
+  ASSERT_TRUE(opened.ok());
   testing::write_file(path, "someone else's");
   Text last{"def"};
-  const Status finished = write_file_stream(pending, chunk_to(path, true, planted.base, 3, true), std::ref(last), 16);
+  const auto finished =
+      write_file_stream(pending, chunk_to(path, true, planted.base, 3, true, *opened), std::ref(last), 16);
   ASSERT_FALSE(finished.ok());
   EXPECT_EQ(finished.error(), "Failed to write " + path + ": File exists");
   EXPECT_EQ(contents(path), "someone else's");
@@ -213,9 +216,10 @@ TEST(PluginFsBeneath, LaterChunksKeepTheFirstChunksOptions) {
   PendingWrites pending;
   const std::string path = planted.base + "/real/new.bin";
   Text first{"abc"};
-  ASSERT_TRUE(write_file_stream(pending, chunk_to(path, true, planted.base, 0, false), std::ref(first), 16).ok());
+  const auto opened = write_file_stream(pending, chunk_to(path, true, planted.base, 0, false), std::ref(first), 16);
+  ASSERT_TRUE(opened.ok());
   Text changed{"def"};
-  const Status refused = write_file_stream(pending, chunk_to(path, false, "", 3, true), std::ref(changed), 16);
+  const auto refused = write_file_stream(pending, chunk_to(path, false, "", 3, true, *opened), std::ref(changed), 16);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "Failed to write " + path + ": the chunk's options differ from the first chunk's");
   EXPECT_FALSE(std::filesystem::exists(path));

@@ -91,8 +91,10 @@ struct CountingBody {
   }
 };
 
-FileChunk chunk_of(const std::string& path, uint64_t offset = 0, bool last = true, int64_t declared = -1) {
+FileChunk chunk_of(const std::string& path, uint64_t offset = 0, bool last = true, int64_t declared = -1,
+                   uint64_t write = 0) {
   return FileChunk{.target = {.path = path, .create_new = false, .beneath = {}},
+                   .write = write,
                    .offset = offset,
                    .last = last,
                    .declared_length = declared};
@@ -138,8 +140,8 @@ TEST(PluginFs, StreamingRefusesBodiesOverTheLimit) {
   testing::write_file(kept, "old");
   // A declared length over the limit is refused before the file is touched or a byte read.
   CountingBody unread{10, 10};
-  const Status declared = write_file_stream(pending, chunk_of(kept, 0, true, int64_t{kMaxWriteFileBytes} + 1),
-                                            std::ref(unread), kMaxWriteFileBytes);
+  const auto declared = write_file_stream(pending, chunk_of(kept, 0, true, int64_t{kMaxWriteFileBytes} + 1),
+                                          std::ref(unread), kMaxWriteFileBytes);
   ASSERT_FALSE(declared.ok());
   EXPECT_EQ(declared.error(), "Failed to write " + kept + ": the file would be larger than the limit of 2147483648 bytes");
   EXPECT_EQ(unread.sent, 0u);
@@ -153,7 +155,7 @@ TEST(PluginFs, StreamingRefusesBodiesOverTheLimit) {
   } sizes[] = {{4096, true}, {4097, false}};
   for (const auto& c : sizes) {
     CountingBody body{c.size, 1000};
-    const Status status = write_file_stream(pending, chunk_of(dir / "limited.bin"), std::ref(body), 4096);
+    const auto status = write_file_stream(pending, chunk_of(dir / "limited.bin"), std::ref(body), 4096);
     EXPECT_EQ(status.ok(), c.ok) << c.size;
     EXPECT_EQ(std::filesystem::file_size(dir / "limited.bin"), 4096u) << c.size;
     if (!c.ok) {
@@ -186,14 +188,22 @@ struct TextBody {
   }
 };
 
-Status write_chunk(PendingWrites& pending, const std::string& path, uint64_t offset, const std::string& text,
-                   bool last, uint64_t limit = 16) {
-  TextBody body{text};
-  return write_file_stream(pending, chunk_of(path, offset, last, static_cast<int64_t>(text.size())), std::ref(body),
-                           limit);
-}
+// One write of a file in chunks, as the page sends it: the first chunk's answer is the id
+// that every later chunk names.
+struct ChunkedWrite {
+  PendingWrites& pending;
+  std::string path;
+  uint64_t id = 0;
+  Result<uint64_t> send(uint64_t offset, const std::string& text, bool last, uint64_t limit = 16) {
+    TextBody body{text};
+    Result<uint64_t> answer = write_file_stream(
+        pending, chunk_of(path, offset, last, static_cast<int64_t>(text.size()), id), std::ref(body), limit);
+    if (answer.ok() && id == 0) id = *answer;
+    return answer;
+  }
+};
 
-TEST(PluginFs, ChunksGoToATemporaryFileThatTheLastRenamesOverTheFile) {
+TEST(PluginFs, ChunksGoToATemporaryFileThatTheLastPutsInTheFilesPlace) {
   testing::TempDir dir;
   PendingWrites pending;
   const std::string path = dir / "chunks.bin";
@@ -201,13 +211,15 @@ TEST(PluginFs, ChunksGoToATemporaryFileThatTheLastRenamesOverTheFile) {
   ::chmod(path.c_str(), 0600);
   // A reader of the older file keeps reading it whole: it is replaced, never rewritten.
   std::ifstream reader(path, std::ios::binary);
-  ASSERT_TRUE(write_chunk(pending, path, 0, "abcd", false).ok());
-  ASSERT_TRUE(write_chunk(pending, path, 4, "efgh", false).ok());
+  ChunkedWrite write{pending, path};
+  const Result<uint64_t> first = write.send(0, "abcd", false);
+  ASSERT_TRUE(first.ok());
+  EXPECT_NE(*first, 0u);  // an unfinished write answers its id
+  EXPECT_EQ(*write.send(4, "efgh", false), *first);
   EXPECT_EQ(contents(path), "an older, longer file");
-  const std::vector<std::string> during = names_in(dir.path());
-  ASSERT_EQ(during.size(), 2u);
-  EXPECT_TRUE(during[0].starts_with(".chunks.bin.") && during[0].ends_with(".part")) << during[0];
-  ASSERT_TRUE(write_chunk(pending, path, 8, "ij", true).ok());
+  // The temporary file has no name while it is written: a killed write leaves nothing.
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
+  EXPECT_EQ(*write.send(8, "ij", true), 0u);  // a finished write answers no id
   EXPECT_EQ(contents(path), "abcdefghij");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "an older, longer file");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
@@ -215,19 +227,84 @@ TEST(PluginFs, ChunksGoToATemporaryFileThatTheLastRenamesOverTheFile) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(pending.size(), 0u);
 
-  // A new first chunk drops the unfinished write before it and starts over.
-  ASSERT_TRUE(write_chunk(pending, path, 0, "12345", false).ok());
-  ASSERT_TRUE(write_chunk(pending, path, 0, "xy", false).ok());
-  EXPECT_EQ(names_in(dir.path()).size(), 2u);
-  ASSERT_TRUE(write_chunk(pending, path, 2, "z", true).ok());
-  EXPECT_EQ(contents(path), "xyz");
-  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
-
   // A fresh file has what the umask leaves of 0644.
   const mode_t mask = ::umask(022);
   ::umask(mask);
-  ASSERT_TRUE(write_chunk(pending, dir / "fresh.bin", 0, "new", true).ok());
+  ASSERT_TRUE((ChunkedWrite{pending, dir / "fresh.bin"}.send(0, "new", true).ok()));
   EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "fresh.bin").permissions()), 0644 & ~mask);
+}
+
+TEST(PluginFs, TwoWritesOfOneFileNeverMix) {
+  // Two writes of one destination, interleaved: each runs in its own temporary file, and
+  // the destination is whole after each last chunk, holding the write that ended last.
+  const struct {
+    const char* what;
+    bool a_ends_first;
+    std::string after_first_end;
+    std::string after_both;
+  } orders[] = {
+      {"A ends first", true, "aaaaAAAA", "bbbbBBBB"},
+      {"B ends first", false, "bbbbBBBB", "aaaaAAAA"},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.what);
+    testing::TempDir dir;
+    PendingWrites pending;
+    const std::string path = dir / "shared.bin";
+    ChunkedWrite a{pending, path};
+    ChunkedWrite b{pending, path};
+    ASSERT_TRUE(a.send(0, "aaaa", false).ok());
+    ASSERT_TRUE(b.send(0, "bbbb", false).ok());
+    EXPECT_NE(a.id, b.id);
+    ChunkedWrite& first = order.a_ends_first ? a : b;
+    ChunkedWrite& second = order.a_ends_first ? b : a;
+    ASSERT_TRUE(first.send(4, order.a_ends_first ? "AAAA" : "BBBB", true).ok());
+    EXPECT_EQ(contents(path), order.after_first_end);
+    ASSERT_TRUE(second.send(4, order.a_ends_first ? "BBBB" : "AAAA", true).ok());
+    EXPECT_EQ(contents(path), order.after_both);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"shared.bin"});
+    EXPECT_EQ(pending.size(), 0u);
+  }
+}
+
+TEST(PluginFs, AChunkOnlyLandsInTheWriteItNames) {
+  testing::TempDir dir;
+  PendingWrites pending;
+  const std::string path = dir / "a.bin";
+  const std::string other = dir / "b.bin";
+  ChunkedWrite a{pending, path};
+  ASSERT_TRUE(a.send(0, "aaaa", false).ok());
+  // A chunk of another file that names this write is refused and ends it.
+  ChunkedWrite wrong{pending, other, a.id};
+  EXPECT_EQ(wrong.send(4, "bbbb", true).error(),
+            "Failed to write " + other + ": write " + std::to_string(a.id) + " is of another file");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(other));
+  // A chunk that names no write or an unknown one never starts one.
+  EXPECT_EQ((ChunkedWrite{pending, path}.send(4, "aaaa", true).error()),
+            "Failed to write " + path + ": the chunk starts at byte 4 but names no write");
+  EXPECT_EQ((ChunkedWrite{pending, path, 999}.send(4, "aaaa", true).error()),
+            "Failed to write " + path + ": no write 999 is waiting for a chunk");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(pending.size(), 0u);
+}
+
+TEST(PluginFs, AWriteGivenUpByItsPageIsDroppedWhenAnotherOpens) {
+  testing::TempDir dir;
+  PendingWrites pending;
+  const auto start = PendingWrites::Clock::now();
+  Result<std::unique_ptr<TempFile>> abandoned = TempFile::create({.path = dir / "a.bin"});
+  ASSERT_TRUE(abandoned.ok());
+  const uint64_t id = pending.open(std::move(*abandoned), start);
+  Result<std::unique_ptr<TempFile>> fresh = TempFile::create({.path = dir / "b.bin"});
+  ASSERT_TRUE(fresh.ok());
+  pending.open(std::move(*fresh), start + PendingWrites::kIdleLimit);
+  EXPECT_EQ(pending.size(), 2u);  // not idle for longer than the limit yet
+  Result<std::unique_ptr<TempFile>> later = TempFile::create({.path = dir / "c.bin"});
+  ASSERT_TRUE(later.ok());
+  pending.open(std::move(*later), start + PendingWrites::kIdleLimit + std::chrono::seconds(1));
+  EXPECT_EQ(pending.size(), 2u);
+  EXPECT_EQ(pending.take(id), nullptr);
 }
 
 TEST(PluginFs, AFaultyChunkEndsTheWriteAndLeavesTheFileAsItWas) {
@@ -251,27 +328,32 @@ TEST(PluginFs, AFaultyChunkEndsTheWriteAndLeavesTheFileAsItWas) {
       {"an append past the limit, undeclared", 4, std::string(13, 'z'), -1, false, true,
        ": the file would be larger than the limit of 16 bytes"},
       {"a body cut short", 4, "ef", 4, false, true, ": the body ended after 2 of 4 bytes"},
+      {"a body handed over empty", 4, "", 4, false, true, ": the body ended after 0 of 4 bytes"},
       {"a body that cannot be read to its end", 4, "ef", -1, true, true, ": the connection closed"},
       {"a last chunk that cannot be read to its end", 4, "efgh", -1, true, true, ": the connection closed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(write_chunk(pending, path, 0, "abcd", false).ok());
+    ChunkedWrite write{pending, path};
+    ASSERT_TRUE(write.send(0, "abcd", false).ok());
     TextBody body{c.body, 3, c.then_fail};
     const int64_t declared = c.declared == -2 ? static_cast<int64_t>(c.body.size()) : c.declared;
-    const Status status = write_file_stream(pending, chunk_of(path, c.offset, c.last, declared), std::ref(body), 16);
+    const auto status =
+        write_file_stream(pending, chunk_of(path, c.offset, c.last, declared, write.id), std::ref(body), 16);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), "Failed to write " + path + c.error);
     EXPECT_EQ(contents(path), "the file before");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"chunks.bin"});
     EXPECT_EQ(pending.size(), 0u);
     // The write is over: its next chunk finds nothing to continue.
-    EXPECT_EQ(write_chunk(pending, path, 4, "efgh", true).error(),
-              "Failed to write " + path + ": the chunk starts at byte 4 but no write of the file is under way");
+    EXPECT_EQ(write.send(4, "efgh", true).error(),
+              "Failed to write " + path + ": no write " + std::to_string(write.id) + " is waiting for a chunk");
   }
-  // A later chunk never makes the file its first chunk should have made.
+  // A first chunk whose body comes empty though it declares bytes makes no file.
   const std::string missing = dir / "missing.bin";
-  EXPECT_FALSE(write_chunk(pending, missing, 4, "efgh", true).ok());
+  TextBody empty{""};
+  EXPECT_EQ(write_file_stream(pending, chunk_of(missing, 0, true, 5), std::ref(empty), 16).error(),
+            "Failed to write " + missing + ": the body ended after 0 of 5 bytes");
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
@@ -279,12 +361,14 @@ TEST(PluginFs, ChunksFillAFileUpToTheLimitExactly) {
   testing::TempDir dir;
   PendingWrites pending;
   const std::string path = dir / "full.bin";
-  ASSERT_TRUE(write_chunk(pending, path, 0, std::string(10, 'a'), false).ok());
-  ASSERT_TRUE(write_chunk(pending, path, 10, std::string(6, 'b'), false).ok());
-  EXPECT_FALSE(write_chunk(pending, path, 16, "c", true).ok());
+  ChunkedWrite over{pending, path};
+  ASSERT_TRUE(over.send(0, std::string(10, 'a'), false).ok());
+  ASSERT_TRUE(over.send(10, std::string(6, 'b'), false).ok());
+  EXPECT_FALSE(over.send(16, "c", true).ok());
   EXPECT_FALSE(std::filesystem::exists(path));
-  ASSERT_TRUE(write_chunk(pending, path, 0, std::string(10, 'a'), false).ok());
-  ASSERT_TRUE(write_chunk(pending, path, 10, std::string(6, 'b'), true).ok());
+  ChunkedWrite exact{pending, path};
+  ASSERT_TRUE(exact.send(0, std::string(10, 'a'), false).ok());
+  ASSERT_TRUE(exact.send(10, std::string(6, 'b'), true).ok());
   EXPECT_EQ(contents(path), std::string(10, 'a') + std::string(6, 'b'));
 }
 

@@ -1,0 +1,142 @@
+#include "lib/page_access/temp_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "lib/page_access/plugin_fs.h"
+#include "support/test_support.h"
+
+namespace corvanta {
+namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process, which must end it by die(), as a write killed part-way.
+void die() { ::raise(SIGKILL); }
+void killed_part_way(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    body();
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(TempFile, AWriteKilledPartWayLeavesNothing) {
+  testing::TempDir dir;
+  const std::string path = dir / "export.bin";
+  testing::write_file(path, "before");
+  killed_part_way([&] {
+    Result<std::unique_ptr<TempFile>> file = TempFile::create({.path = path});
+    if (!file || !(*file)->append(std::string(1 << 20, 'x')).ok()) ::_exit(2);
+    die();
+  });
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"export.bin"});
+  EXPECT_EQ(contents(path), "before");
+}
+
+TEST(TempFile, NamedWritesWorkAndTheirLeftoversGoWithTheNextWrite) {
+  testing::TempDir dir;
+  const std::string path = dir / "export.bin";
+  // Where a file cannot be nameless, a killed write leaves its named file...
+  killed_part_way([&] {
+    Result<std::unique_ptr<TempFile>> file = TempFile::create_named({.path = path});
+    if (!file || !(*file)->append("partial").ok()) ::_exit(2);
+    die();
+  });
+  std::vector<std::string> left = names_in(dir.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left[0].starts_with(".export.bin.") && left[0].ends_with(".part")) << left[0];
+  // ...beside look-alikes that are no temporary file of it, which are never touched.
+  const std::vector<std::string> kept = {".export.bin.0123456789abcdeg.part", ".export.bin.part",
+                                         ".other.bin.0123456789abcdef.part", "export.bin.0123456789abcdef.part"};
+  for (const std::string& name : kept) testing::write_file(dir / name, "kept");
+  // A live write of the destination holds its named file; the next write removes only the
+  // leftover.
+  Result<std::unique_ptr<TempFile>> live = TempFile::create_named({.path = path});
+  ASSERT_TRUE(live.ok());
+  ASSERT_TRUE((*live)->append("live").ok());
+  ASSERT_TRUE(write_whole_file({.path = path}, "whole").ok());
+  EXPECT_EQ(contents(path), "whole");
+  std::vector<std::string> expected = kept;
+  expected.push_back("export.bin");
+  expected.push_back((*live)->temporary_name());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+  // The live write still ends well, named, and leaves nothing of its own.
+  ASSERT_TRUE((*live)->commit().ok());
+  EXPECT_EQ(contents(path), "live");
+  Result<std::unique_ptr<TempFile>> fresh = TempFile::create_named({.path = dir / "new.bin", .create_new = true});
+  ASSERT_TRUE(fresh.ok());
+  ASSERT_TRUE((*fresh)->append("new").ok());
+  ASSERT_TRUE((*fresh)->commit().ok());
+  EXPECT_EQ(contents(dir / "new.bin"), "new");
+  expected = kept;
+  expected.push_back("export.bin");
+  expected.push_back("new.bin");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+}
+
+TEST(TempFile, ANamelessNewFileNeverReplacesOne) {
+  testing::TempDir dir;
+  const std::string path = dir / "new.bin";
+  Result<std::unique_ptr<TempFile>> file = TempFile::create({.path = path, .create_new = true});
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ((*file)->temporary_name(), "");  // this test folder's file system has nameless files
+  ASSERT_TRUE((*file)->append("mine").ok());
+  testing::write_file(path, "someone else's");
+  const Status committed = (*file)->commit();
+  ASSERT_FALSE(committed.ok());
+  EXPECT_EQ(committed.error(), "Failed to write " + path + ": File exists");
+  EXPECT_EQ(contents(path), "someone else's");
+  file->reset();
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"new.bin"});
+}
+
+TEST(TempFile, AFailedAppendLeavesTheFileAtItsOldLength) {
+  // A disk that fills part-way through: the file size limit stops the append at 64 KiB.
+  testing::TempDir dir;
+  const std::string path = dir / "log.txt";
+  testing::write_file(path, "old line\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    OpenFiles files;
+    const Result<nlohmann::json> appended = fs_operation(
+        "write_text_file", {{"path", path}, {"contents", std::string(200 * 1024, 'x')}, {"append", true}}, files);
+    ::_exit(!appended.ok() && appended.error() == "Failed to write " + path + ": File too large" ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(contents(path), "old line\n");
+}
+
+}  // namespace
+}  // namespace corvanta
