@@ -1,6 +1,8 @@
 #include "shell/asset_scheme.h"
 
 #include <libsoup/soup.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <zstd.h>
 
 #include <cstring>
@@ -58,13 +60,44 @@ struct BodyWrite {
   GInputStream* body;  // null for an empty body
   std::shared_ptr<PendingWrites> pending;
   FileChunk chunk;
-  Status written;
+  Result<uint64_t> written = uint64_t{0};
 };
 
-int64_t declared_length(WebKitURISchemeRequest* request) {
-  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  if (!headers || soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH) return -1;
-  return static_cast<int64_t>(soup_message_headers_get_content_length(headers));
+// The engine cannot turn a body that holds a Blob into a stream in this process: it faults
+// on a missing registry inside webkit_uri_scheme_request_get_http_body. That fault is caught
+// here, on this thread and for this call only, and the body is refused; any other fault
+// goes on to the handler it had before.
+thread_local sigjmp_buf* body_fault_return = nullptr;
+struct sigaction fault_handlers_before[2];
+
+void on_body_fault(int signal_number, siginfo_t*, void*) {
+  if (body_fault_return) siglongjmp(*body_fault_return, 1);
+  // Not the body's: the fault happens again under the earlier handler.
+  (void)::sigaction(signal_number, &fault_handlers_before[signal_number == SIGBUS ? 1 : 0], nullptr);
+}
+
+// The request's body as a stream; null for an empty body, and `readable` false when the
+// engine cannot read the body's kind.
+GInputStream* read_body(WebKitURISchemeRequest* request, bool& readable) {
+  struct sigaction catching {};
+  catching.sa_sigaction = on_body_fault;
+  catching.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&catching.sa_mask);
+  (void)::sigaction(SIGSEGV, &catching, &fault_handlers_before[0]);
+  (void)::sigaction(SIGBUS, &catching, &fault_handlers_before[1]);
+  sigjmp_buf back;
+  GInputStream* volatile body = nullptr;
+  readable = true;
+  if (sigsetjmp(back, 1) == 0) {
+    body_fault_return = &back;
+    body = webkit_uri_scheme_request_get_http_body(request);
+  } else {
+    readable = false;
+  }
+  body_fault_return = nullptr;
+  (void)::sigaction(SIGSEGV, &fault_handlers_before[0], nullptr);
+  (void)::sigaction(SIGBUS, &fault_handlers_before[1], nullptr);
+  return body;
 }
 
 void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
@@ -85,7 +118,8 @@ void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
 void on_body_written(GObject*, GAsyncResult* result, gpointer) {
   auto* job = static_cast<BodyWrite*>(g_task_get_task_data(G_TASK(result)));
   if (job->written) {
-    respond(job->request, 200, "OK", "", "text/plain", false);
+    // An unfinished write answers its id, which its next chunk names.
+    respond(job->request, 200, "OK", *job->written == 0 ? "" : std::to_string(*job->written), "text/plain", false);
   } else {
     respond(job->request, 403, "Forbidden", job->written.error(), "text/plain", false);
   }
@@ -96,12 +130,20 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
 
 // The page's exports can be as large as a file it holds. The engine hands a request's body
 // over whole, so the page sends a large file as a sequence of bounded chunks; each streams
-// to the write's temporary file on a worker thread, so the main thread never waits for the disk.
+// to the write's temporary file on a worker thread, so the main thread never waits for the
+// disk.
 void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk) {
-  chunk.declared_length = declared_length(request);
-  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                            webkit_uri_scheme_request_get_http_body(request), std::move(pending), std::move(chunk),
-                            {}};
+  bool readable = true;
+  GInputStream* body = read_body(request, readable);
+  if (!readable) {
+    // The write the chunk names is broken: it ends, as after any failed chunk.
+    if (chunk.write != 0) pending->forget(chunk.write);
+    return respond(request, 400, "Bad Request",
+                   "Failed to write " + chunk.target.path + ": the body's kind cannot be read; send raw bytes",
+                   "text/plain", false);
+  }
+  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, std::move(pending),
+                            std::move(chunk), uint64_t{0}};
   GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
   g_task_set_task_data(task, job, nullptr);
   g_task_run_in_thread(task, write_body_in_thread);
@@ -131,6 +173,8 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
   }
   FileChunk chunk;
   std::string offset_text;
+  std::string write_text;
+  std::string length_text;
   bool has_last = false;
   if (const char* query = g_uri_get_query(uri)) {
     // GLib refuses a query whose values hold a NUL byte or are not UTF-8.
@@ -143,6 +187,8 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
     chunk.target.path = text("path");
     chunk.target.beneath = text("beneath");
     offset_text = text("offset");
+    write_text = text("write");
+    length_text = text("length");
     has_last = g_hash_table_contains(params, "last");
     const bool flags_read =
         read_flag(params, "last", chunk.last) && read_flag(params, "createNew", chunk.target.create_new);
@@ -159,6 +205,20 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
   }
   chunk.offset = offset;
   if (!has_last) chunk.last = offset_text.empty();
+  guint64 write = 0;
+  if (!write_text.empty() &&
+      (!g_ascii_string_to_unsigned(write_text.c_str(), 10, 1, G_MAXUINT64, &write, nullptr))) {
+    return bad_request("invalid write in the query");
+  }
+  chunk.write = write;
+  // The length the page sent is what the body must hold: a body the engine hands over
+  // empty or short is then a failure, never an empty file.
+  guint64 length = 0;
+  if (length_text.empty()) return bad_request("missing required key length");
+  if (!g_ascii_string_to_unsigned(length_text.c_str(), 10, 0, G_MAXINT64, &length, nullptr)) {
+    return bad_request("invalid length in the query");
+  }
+  chunk.declared_length = static_cast<int64_t>(length);
   // The scope is checked on every chunk: a later one may name any path.
   if (Status admitted = data->bridge->admit_write_file(chunk.target.path, chunk.target.beneath); !admitted) {
     return respond(request, 403, "Forbidden", admitted.error(), "text/plain", false);

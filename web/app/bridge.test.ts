@@ -15,6 +15,7 @@ interface SentChunk {
   bytes: Uint8Array;
   last: boolean;
   options: WriteFileOptions;
+  write?: string;
   answer: (error?: string) => void;
 }
 
@@ -23,9 +24,11 @@ function heldTransport(): { transport: BridgeTransport; sent: SentChunk[] } {
   const sent: SentChunk[] = [];
   const transport: BridgeTransport = {
     request: () => Promise.reject("not used"),
-    writeChunk: (_path, offset, bytes, last, options) =>
-      new Promise<void>((resolve, reject) => {
-        sent.push({ offset, bytes: bytes.slice(), last, options, answer: (error) => (error ? reject(error) : resolve()) });
+    // Each write opened is answered the id "w" and its first chunk's offset.
+    writeChunk: (_path, offset, bytes, last, options, write) =>
+      new Promise<string>((resolve, reject) => {
+        const answer = (error?: string) => (error ? reject(error) : resolve(last ? "" : (write ?? `w${offset}`)));
+        sent.push({ offset, bytes: bytes.slice(), last, options, write, answer });
       }),
   };
   return { transport, sent };
@@ -55,10 +58,11 @@ describe("writeFileBytes", () => {
       sent[chunk].answer();
     }
     await write;
-    expect(sent.map((c) => [c.offset, c.bytes.length, c.last])).toEqual([
-      [0, WRITE_CHUNK_BYTES, false],
-      [WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES, false],
-      [2 * WRITE_CHUNK_BYTES, 3, true],
+    // The first chunk opens the write; every later one names it.
+    expect(sent.map((c) => [c.offset, c.bytes.length, c.last, c.write])).toEqual([
+      [0, WRITE_CHUNK_BYTES, false, undefined],
+      [WRITE_CHUNK_BYTES, WRITE_CHUNK_BYTES, false, "w0"],
+      [2 * WRITE_CHUNK_BYTES, 3, true, "w0"],
     ]);
     const joined = new Uint8Array(bytes.length);
     for (const chunk of sent) joined.set(chunk.bytes, chunk.offset);
@@ -99,22 +103,23 @@ describe("writeFileBytes", () => {
     expect(sent).toHaveLength(0);
   });
 
-  // The query the native bytes channel reads: "last" on the final chunk only, the options on
+  // The query the native bytes channel reads: each chunk's length, the write's id from the
+  // first chunk's answer on every later one, "last" on the final chunk only, the options on
   // every chunk, each value escaped.
   it.each([
     {
       what: "one chunk, no options",
       size: 3,
       options: {},
-      queries: ["path=%2Ftmp%2Fa%20b%26c.bin&offset=0&last=1"],
+      queries: ["path=%2Ftmp%2Fa%20b%26c.bin&offset=0&length=3&last=1"],
     },
     {
       what: "two chunks, createNew and beneath",
       size: WRITE_CHUNK_BYTES + 1,
       options: { createNew: true, beneath: "/tmp/Plan (2)" },
       queries: [
-        "path=%2Ftmp%2Fa%20b%26c.bin&offset=0&createNew=1&beneath=%2Ftmp%2FPlan%20(2)",
-        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&last=1&createNew=1&beneath=%2Ftmp%2FPlan%20(2)`,
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=0&length=${WRITE_CHUNK_BYTES}&createNew=1&beneath=%2Ftmp%2FPlan%20(2)`,
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&length=1&write=17&last=1&createNew=1&beneath=%2Ftmp%2FPlan%20(2)`,
       ],
     },
     {
@@ -122,8 +127,8 @@ describe("writeFileBytes", () => {
       size: 2 * WRITE_CHUNK_BYTES,
       options: { createNew: false },
       queries: [
-        "path=%2Ftmp%2Fa%20b%26c.bin&offset=0",
-        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&last=1`,
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=0&length=${WRITE_CHUNK_BYTES}`,
+        `path=%2Ftmp%2Fa%20b%26c.bin&offset=${WRITE_CHUNK_BYTES}&length=${WRITE_CHUNK_BYTES}&write=17&last=1`,
       ],
     },
   ])("sends $what as the bytes channel's query", async ({ size, options, queries }) => {
@@ -132,7 +137,7 @@ describe("writeFileBytes", () => {
     vi.stubGlobal("fetch", async (url: string, init: { body: Uint8Array }) => {
       urls.push(url);
       bodySizes.push(init.body.length);
-      return new Response("", { status: 200 });
+      return new Response(url.includes("last=1") ? "" : "17", { status: 200 });
     });
     await writeFileBytes("/tmp/a b&c.bin", new Uint8Array(size), options);
     expect(urls).toEqual(queries.map((query) => `/__bridge/write_file?${query}`));

@@ -22,12 +22,21 @@ export interface BridgeTransport {
   /** Resolves with the answer's JSON text, rejects with the error text. */
   request(message: BridgeRequest): Promise<string>;
   /**
-   * Writes one chunk of raw bytes, without turning them into a JSON array: offset 0 starts a
-   * new write into a temporary file beside the destination, a later offset appends and must
-   * equal the bytes written so far, and the last chunk puts the whole in the destination's
-   * place. Every chunk of a write carries the same options.
+   * Writes one chunk of raw bytes, without turning them into a JSON array. The first chunk
+   * (no `write`) opens a write into a temporary file of its own beside the destination and,
+   * unless it is the last, resolves with the write's id; every later chunk names that id,
+   * starts at the bytes written so far and resolves with it again; the last chunk puts the
+   * whole in the destination's place and resolves with "". Every chunk of a write carries
+   * the same path and options.
    */
-  writeChunk(path: string, offset: number, bytes: Uint8Array, last: boolean, options: WriteFileOptions): Promise<void>;
+  writeChunk(
+    path: string,
+    offset: number,
+    bytes: Uint8Array,
+    last: boolean,
+    options: WriteFileOptions,
+    write?: string,
+  ): Promise<string>;
 }
 
 type EventHandler = (payload: unknown) => void;
@@ -70,8 +79,10 @@ const webkitTransport: BridgeTransport = {
       throw errorText(reason);
     }
   },
-  async writeChunk(path, offset, bytes, last, options) {
-    let query = `path=${encodeURIComponent(path)}&offset=${offset}`;
+  async writeChunk(path, offset, bytes, last, options, write) {
+    // The length lets the native side tell a body it was handed short from an empty one.
+    let query = `path=${encodeURIComponent(path)}&offset=${offset}&length=${bytes.length}`;
+    if (write !== undefined) query += `&write=${encodeURIComponent(write)}`;
     if (last) query += "&last=1";
     if (options.createNew) query += "&createNew=1";
     if (options.beneath !== undefined) query += `&beneath=${encodeURIComponent(options.beneath)}`;
@@ -79,7 +90,9 @@ const webkitTransport: BridgeTransport = {
       method: "POST",
       body: bytes as Uint8Array<ArrayBuffer>,
     });
-    if (!response.ok) throw (await response.text()) || `Failed to write ${path}`;
+    const answer = await response.text();
+    if (!response.ok) throw answer || `Failed to write ${path}`;
+    return answer;
   },
 };
 
@@ -127,17 +140,19 @@ function* chunksOf(pieces: Iterable<Uint8Array>): Generator<Uint8Array> {
 export async function writeFilePieces(path: string, pieces: Iterable<Uint8Array>, options: WriteFileOptions = {}): Promise<void> {
   let offset = 0;
   let held: Uint8Array | null = null;
+  // Every chunk after the first names the write the first one opened.
+  let write: string | undefined;
   // One chunk is held back until the next is known, so that the last is sent as the last.
   for (const chunk of chunksOf(pieces)) {
     if (chunk.length === 0) continue;
     if (offset + (held?.length ?? 0) + chunk.length > MAX_WRITE_FILE_BYTES) throw tooLarge(path);
     if (held) {
-      await transport.writeChunk(path, offset, held, false, options);
+      write = await transport.writeChunk(path, offset, held, false, options, write);
       offset += held.length;
     }
     held = chunk;
   }
-  await transport.writeChunk(path, offset, held ?? new Uint8Array(0), true, options);
+  await transport.writeChunk(path, offset, held ?? new Uint8Array(0), true, options, write);
 }
 
 export async function writeFileBytes(path: string, bytes: Uint8Array, options: WriteFileOptions = {}): Promise<void> {

@@ -10,6 +10,7 @@ export const pageExportPorts: ExportPorts = {
   join: (folder, name) => path.join(folder, name),
   saveDialog: (request) => dialog.save(request),
   writeFile: (target, bytes) => fs.writeFile(target, bytes),
-  writeTextFile: (target, text) => fs.writeTextFile(target, text),
+  // The SVG goes as bytes in chunks, with the same limit and whole-or-nothing write as the rest.
+  writeTextFile: (target, text) => fs.writeTextPieces(target, [text]),
   alert: showAlert,
 };

@@ -145,13 +145,16 @@ describe("the in-memory file writes and folders", () => {
 
   it("puts a chunked write in place only with its last chunk", async () => {
     const fake = installFakeCommands();
-    await fake.writeChunk("/p/a.bin", 0, new Uint8Array([1, 2]), false, {});
+    const write = await fake.writeChunk("/p/a.bin", 0, new Uint8Array([1, 2]), false, {});
     expect(fake.writtenFiles.has("/p/a.bin")).toBe(false);
-    await expect(fake.writeChunk("/p/a.bin", 3, new Uint8Array([3]), true, {})).rejects.toBe(
+    await expect(fake.writeChunk("/p/a.bin", 3, new Uint8Array([3]), true, {}, write)).rejects.toBe(
       "Failed to write /p/a.bin: the chunk starts at byte 3 but the file holds 2 bytes",
     );
+    await expect(fake.writeChunk("/p/a.bin", 2, new Uint8Array([3]), true, {}, write)).rejects.toBe(
+      `Failed to write /p/a.bin: no write ${write} is waiting for a chunk`,
+    );
     await expect(fake.writeChunk("/p/a.bin", 2, new Uint8Array([3]), true, {})).rejects.toBe(
-      "Failed to write /p/a.bin: the chunk starts at byte 2 but no write of the file is under way",
+      "Failed to write /p/a.bin: the chunk starts at byte 2 but names no write",
     );
     expect(fake.writtenFiles.has("/p/a.bin")).toBe(false);
   });

@@ -100,7 +100,8 @@ export class FakeCommands implements BridgeTransport {
   private readonly holds = new Map<string, HeldAnswers>();
   private readonly overrides = new Map<string, Handler>();
   // The bytes of each unfinished chunked write, by destination, until its last chunk.
-  private readonly pendingWrites = new Map<string, Uint8Array>();
+  private readonly pendingWrites = new Map<string, { path: string; bytes: Uint8Array }>();
+  private nextWriteId = 1;
   private readonly commands: FakeHandlers;
 
   constructor() {
@@ -241,12 +242,29 @@ export class FakeCommands implements BridgeTransport {
     });
   }
 
-  async writeChunk(path: string, offset: number, bytes: Uint8Array, last: boolean, options: WriteFileOptions): Promise<void> {
+  async writeChunk(
+    path: string,
+    offset: number,
+    bytes: Uint8Array,
+    last: boolean,
+    options: WriteFileOptions,
+    write?: string,
+  ): Promise<string> {
     // Any failure ends the write; the destination changes only with a whole last chunk.
-    const before = offset === 0 ? new Uint8Array(0) : this.pendingWrites.get(path);
-    this.pendingWrites.delete(path);
     const failed = (reason: string) => `Failed to write ${path}: ${reason}`;
-    if (before === undefined) throw failed(`the chunk starts at byte ${offset} but no write of the file is under way`);
+    let before: Uint8Array;
+    let id = write;
+    if (write === undefined) {
+      if (offset !== 0) throw failed(`the chunk starts at byte ${offset} but names no write`);
+      before = new Uint8Array(0);
+      id = String(this.nextWriteId++);
+    } else {
+      const pending = this.pendingWrites.get(write);
+      this.pendingWrites.delete(write);
+      if (pending === undefined) throw failed(`no write ${write} is waiting for a chunk`);
+      if (pending.path !== path) throw failed(`write ${write} is of another file`);
+      before = pending.bytes;
+    }
     if (before.length !== offset) {
       throw failed(`the chunk starts at byte ${offset} but the file holds ${before.length} bytes`);
     }
@@ -258,8 +276,12 @@ export class FakeCommands implements BridgeTransport {
     const after = new Uint8Array(offset + bytes.length);
     after.set(before);
     after.set(bytes, offset);
-    if (last) this.writtenFiles.set(path, after);
-    else this.pendingWrites.set(path, after);
+    if (last) {
+      this.writtenFiles.set(path, after);
+      return "";
+    }
+    this.pendingWrites.set(id!, { path, bytes: after });
+    return id!;
   }
 
   private pathTaken(path: string): boolean {
