@@ -84,13 +84,13 @@ test("the bytes channel streams a large body to its file and refuses a NUL in it
       );
     const target = join(app.home, "Downloads", "large.bin");
     const size = 48 * 1024 * 1024 + 5;
-    const [status, text, digest] = await upload(`path=${encodeURIComponent(target)}`, size);
+    const [status, text, digest] = await upload(`path=${encodeURIComponent(target)}&length=${size}`, size);
     assert.deepEqual([status, text], [200, ""]);
     assert.equal(statSync(target).size, size);
     assert.equal(createHash("sha256").update(readFileSync(target)).digest("hex"), digest);
 
     const smuggled = join(app.home, "x.bin");
-    const [nulStatus, nulText] = await upload(`path=${encodeURIComponent(smuggled)}%00.png`, 4);
+    const [nulStatus, nulText] = await upload(`path=${encodeURIComponent(smuggled)}%00.png&length=4`, 4);
     assert.equal(nulStatus, 400);
     assert.equal(nulText, "invalid path in the query");
     assert.equal(existsSync(smuggled), false);
@@ -130,17 +130,19 @@ test("the page writes a large file in chunks, and a chunk out of place leaves th
         `const [query, text, done] = arguments;
          fetch("/__bridge/write_file?" + query, { method: "POST", body: new TextEncoder().encode(text) })
            .then(async (r) => done([r.status, await r.text()]), (e) => done(String(e)));`,
-        [`path=${encodeURIComponent(target)}&offset=${offset}${more}`, text],
+        [`path=${encodeURIComponent(target)}&offset=${offset}&length=${new TextEncoder().encode(text).length}${more}`, text],
       );
-    assert.deepEqual(await chunk(0, "abcd"), [200, ""]);
-    assert.deepEqual(await chunk(4, "ef"), [200, ""]);
+    const [opened, id] = await chunk(0, "abcd");
+    assert.equal(opened, 200);
+    assert.match(id, /^[1-9][0-9]*$/);  // the write's id, which its later chunks name
+    assert.deepEqual(await chunk(4, "ef", `&write=${id}`), [200, id]);
     assert.equal(sha(), digest);  // the unfinished write is not the file yet
-    assert.deepEqual(await chunk(4, "ef"), [403, `Failed to write ${target}: the chunk starts at byte 4 but the file holds 6 bytes`]);
+    assert.deepEqual(await chunk(4, "ef", `&write=${id}`), [403, `Failed to write ${target}: the chunk starts at byte 4 but the file holds 6 bytes`]);
     assert.equal(sha(), digest);
     assert.deepEqual(leftovers(), []);
 
-    assert.deepEqual(await chunk(0, "abcd"), [200, ""]);
-    assert.deepEqual(await chunk(4, "ef", "&last=1"), [200, ""]);
+    const [, again] = await chunk(0, "abcd");
+    assert.deepEqual(await chunk(4, "ef", `&write=${again}&last=1`), [200, ""]);
     assert.equal(readFileSync(target, "utf8"), "abcdef");
     const below = `&last=1&createNew=1&beneath=${encodeURIComponent(downloads)}`;
     assert.deepEqual(await chunk(0, "x", below), [403, `Failed to write ${target}: File exists`]);

@@ -57,7 +57,7 @@ test("file access reads and writes, bytes travel as a request body", async () =>
     const upload = (path) =>
       app.session.executeAsyncScript(
         `const [path, done] = arguments;
-         fetch("/__bridge/write_file?path=" + encodeURIComponent(path), {
+         fetch("/__bridge/write_file?length=4&path=" + encodeURIComponent(path), {
            method: "POST", body: new Uint8Array([0, 1, 2, 255]) })
          .then(async (r) => done([r.status, await r.text()]), (e) => done(String(e)));`,
         [path],
