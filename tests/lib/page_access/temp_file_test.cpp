@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,7 +136,47 @@ TEST(TempFile, AFailedAppendLeavesTheFileAtItsOldLength) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(contents(path), "old line\n");
+  EXPECT_EQ(std::filesystem::file_size(path), 9u);
+  EXPECT_EQ(contents(path).substr(0, 16), "old line\n");
+}
+
+// A small file system of its own, where the machine allows mounting one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& at) : at_(at) {
+    std::filesystem::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+TEST(TempFile, AFullDiskLeavesEveryFileAsItWas) {
+  testing::TempDir dir;
+  const SmallDisk disk(dir / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string log = dir / "disk/log.txt";
+  const std::string image = dir / "disk/image.png";
+  testing::write_file(log, "old line\n");
+  testing::write_file(image, "the old picture");
+  OpenFiles files;
+  const std::string big(1024 * 1024, 'x');
+  const Result<nlohmann::json> appended =
+      fs_operation("write_text_file", {{"path", log}, {"contents", big}, {"append", true}}, files);
+  ASSERT_FALSE(appended.ok());
+  EXPECT_EQ(appended.error(), "Failed to write " + log + ": No space left on device");
+  EXPECT_EQ(std::filesystem::file_size(log), 9u);
+  const Status replaced = write_whole_file({.path = image}, big);
+  ASSERT_FALSE(replaced.ok());
+  EXPECT_EQ(replaced.error(), "Failed to write " + image + ": No space left on device");
+  EXPECT_EQ(contents(image), "the old picture");
+  EXPECT_EQ(names_in(dir / "disk"), (std::vector<std::string>{"image.png", "log.txt"}));
 }
 
 }  // namespace
