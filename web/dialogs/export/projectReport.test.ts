@@ -67,7 +67,9 @@ function record(report: ProjectReportInput) {
   const find = (value: string) => writes.find((write) => write.text === value);
   /** A node block's fields as label → value lines, read from its labels and values. */
   const fields = (name: string) => {
-    const start = writes.findIndex((write) => write.text === name && write.size === 12);
+    let start = writes.findIndex((write) => write.text === name && write.size === 12);
+    // A long name goes on in further title lines.
+    while (writes[start + 1]?.size === 12) start++;
     const out: Record<string, string[]> = {};
     for (let i = start + 1; i + 1 < writes.length && writes[i].bold && writes[i].size === 10; i += 2) {
       out[String(writes[i].text).replace(/:$/, "")] = writes[i + 1].text as string[];
@@ -203,5 +205,29 @@ describe("the project report", () => {
     expect(report.find("Long")).toMatchObject({ page: 4, y: 70 });
     expect(report.fields("Long").Notes).toHaveLength(80);
     expect(report.find("Next")).toMatchObject({ page: 5, y: 70 });
+  });
+
+  it("breaks a name or path without spaces to fit the value column, and a title to fit the page", () => {
+    const name = "N".repeat(80);
+    const long = `/Users/me/${"VeryLongFolderNameWithoutAnySpaces".repeat(4)}/東京メモ東京メモ東京メモ東京メモ東京メモ東京メモ.pdf`;
+    const report = record(input({ projectName: name, nodes: [node(1, "x", { displayName: name, filePath: long }), node(2, "after")] }));
+    const firstTitle = report.writes.find((write) => write.page === 3 && write.size === 12);
+    const fields = report.fields(String(firstTitle?.text));
+    for (const value of [fields.Name, fields.Path]) {
+      expect(value.length).toBeGreaterThan(1);
+      for (const line of value) expect(report.pen.width(line)).toBeLessThanOrEqual(W - 80 - 140);
+    }
+    expect(fields.Path.join("")).toBe(long);
+    expect(fields.Name.join("")).toBe(name);
+    // The titles on page 1 and 3 break at the content width and push what follows down.
+    const titles = report.writes.filter((write) => String(write.text).startsWith("NNN") && write.bold);
+    const widths = titles.map((write) => ({ page: write.page, y: write.y, fits: report.pen.width(String(write.text)) <= W - 80 }));
+    expect(widths).toEqual([
+      { page: 1, y: 70, fits: true }, { page: 1, y: 86, fits: true },
+      { page: 3, y: 70, fits: true }, { page: 3, y: 84, fits: true },
+    ]);
+    expect(titles.map((write) => write.text).slice(0, 2).join("")).toBe(name);
+    expect(report.find("Description:")?.y).toBe(116);
+    expect(report.find("Name:")?.y).toBe(70 + 12 + 14 + 14);
   });
 });

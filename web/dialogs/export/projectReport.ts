@@ -22,6 +22,7 @@ export interface ProjectReportInput {
 
 const MARGIN = 40;
 const STEP = 14;
+const NAME_STEP = 16;
 const VALUE_X = 160;
 const EMPTY = "—";
 
@@ -100,12 +101,15 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
 
   heading("Project Summary");
   pen.font("bold", 14);
-  pen.text(input.projectName || "Untitled Project", MARGIN, 70);
+  // A name wider than the page takes more lines and moves what follows down by them.
+  const nameLines = pen.split(input.projectName || "Untitled Project", C);
+  writeWrappedText(pen, nameLines.join("\n"), MARGIN, 70, C, NAME_STEP);
+  const below = (nameLines.length - 1) * NAME_STEP;
   pen.font("normal", 12);
-  pen.text("Description:", MARGIN, 100);
+  pen.text("Description:", MARGIN, 100 + below);
   pen.font("normal", 11);
   // A description taller than the page runs off its bottom; it is never continued.
-  writeWrappedText(pen, input.projectDescription || EMPTY, MARGIN, 120, C, STEP);
+  writeWrappedText(pen, input.projectDescription || EMPTY, MARGIN, 120 + below, C, STEP);
   footer();
 
   newPage("Canvas");
@@ -122,6 +126,8 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
   newPage("Nodes");
   let y = 70;
   for (const node of input.nodes) {
+    pen.font("bold", 12);
+    const titleLines = pen.split(nodeName(node), C);
     pen.font("normal", 10);
     const fields = nodeFields(node, input).map(([label, value]) => {
       const split = pen.split(value, C - 140);
@@ -129,7 +135,7 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
       const lines = split.length > 0 ? split : [""];
       return { label, lines, count: lines.length };
     });
-    const needed = 20 + fields.reduce((sum, field) => sum + field.count * STEP + 6, 0) + 10;
+    const needed = 20 + (titleLines.length - 1) * STEP + fields.reduce((sum, field) => sum + field.count * STEP + 6, 0) + 10;
     // Checked once per block, so a block taller than a page runs past that page's bottom.
     if (y + needed > H - 60) {
       footer();
@@ -137,8 +143,9 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
       y = 70;
     }
     pen.font("bold", 12);
-    pen.text(nodeName(node), MARGIN, y);
-    y += 12;
+    // A name wider than the page goes on in further lines, one step each.
+    writeWrappedText(pen, titleLines.join("\n"), MARGIN, y, C, STEP);
+    y += 12 + (titleLines.length - 1) * STEP;
     for (const field of fields) {
       pen.font("bold", 10);
       pen.text(`${field.label}:`, MARGIN, y + STEP);
