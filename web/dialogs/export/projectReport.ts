@@ -70,11 +70,15 @@ function nodeFields(node: FileNode, input: ProjectReportInput): [string, string]
   return fields;
 }
 
-function writeWrappedText(pen: ReportPen, text: string, x: number, y: number, width: number, step: number): void {
-  for (const line of pen.split(text, width)) {
+function writeLines(pen: ReportPen, lines: readonly string[], x: number, y: number, step: number): void {
+  for (const line of lines) {
     pen.text(line, x, y);
     y += step;
   }
+}
+
+function writeWrappedText(pen: ReportPen, text: string, x: number, y: number, width: number, step: number): void {
+  writeLines(pen, pen.split(text, width), x, y, step);
 }
 
 /** Writes the whole report into a fresh A4 portrait document in points, its text through the pen. */
@@ -103,7 +107,7 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
   pen.font("bold", 14);
   // A name wider than the page takes more lines and moves what follows down by them.
   const nameLines = pen.split(input.projectName || "Untitled Project", C);
-  writeWrappedText(pen, nameLines.join("\n"), MARGIN, 70, C, NAME_STEP);
+  writeLines(pen, nameLines, MARGIN, 70, NAME_STEP);
   const below = (nameLines.length - 1) * NAME_STEP;
   pen.font("normal", 12);
   pen.text("Description:", MARGIN, 100 + below);
@@ -144,7 +148,7 @@ export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectRep
     }
     pen.font("bold", 12);
     // A name wider than the page goes on in further lines, one step each.
-    writeWrappedText(pen, titleLines.join("\n"), MARGIN, y, C, STEP);
+    writeLines(pen, titleLines, MARGIN, y, STEP);
     y += 12 + (titleLines.length - 1) * STEP;
     for (const field of fields) {
       pen.font("bold", 10);
