@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils poppler-utils
-  fonts-noto-color-emoji
+  fonts-noto-color-emoji fonts-liberation2 fonts-droid-fallback qpdf
 )
 
 missing=()

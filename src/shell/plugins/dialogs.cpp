@@ -52,15 +52,22 @@ void add_filters(GtkFileChooser* chooser, const Json& args) {
   }
 }
 
+// Opens the chooser where the default path points. Without a usable folder there it opens in
+// the home folder: GTK would show its recent files, where a typed name means nothing.
 void apply_default_path(GtkFileChooser* chooser, const std::string& path, bool saving) {
-  if (path.empty()) return;
+  if (path.empty()) {
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
+    return;
+  }
   if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
     return;
   }
   gchar* folder = g_path_get_dirname(path.c_str());
   gchar* name = g_path_get_basename(path.c_str());
-  if (g_file_test(folder, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder);
+  // A bare name has the process's working folder as its folder: the user never chose that.
+  const bool usable = g_path_is_absolute(folder) && g_file_test(folder, G_FILE_TEST_IS_DIR);
+  gtk_file_chooser_set_current_folder(chooser, usable ? folder : g_get_home_dir());
   if (saving) {
     gtk_file_chooser_set_current_name(chooser, name);
   } else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {

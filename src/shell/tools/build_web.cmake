@@ -1,5 +1,5 @@
 # Builds the page into OUT_DIR: installs its packages first when node_modules is missing or
-# older than the lock file.
+# older than the lock file. The files in REPORT_FONTS ("|"-separated) go into OUT_DIR/fonts.
 set(lock ${WEB_DIR}/package-lock.json)
 set(installed ${WEB_DIR}/node_modules/.package-lock.json)
 set(need_install FALSE)
@@ -23,3 +23,5 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vite build failed in ${WEB_DIR}")
 endif()
+string(REPLACE "|" ";" report_fonts "${REPORT_FONTS}")
+file(COPY ${report_fonts} DESTINATION ${OUT_DIR}/fonts)

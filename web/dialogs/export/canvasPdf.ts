@@ -5,6 +5,8 @@
 import { jsPDF } from "jspdf";
 
 const MARGIN = 24;
+/** Pictures are stored deflated with the PNG's own row predictors, as a PNG holds them. */
+export const PICTURE_COMPRESSION = "SLOW";
 /** The largest page side, in points, that PDF viewers open. */
 export const MAX_PDF_PAGE_SIDE = 14_400;
 
@@ -38,6 +40,6 @@ export function buildCanvasPdf(pngDataUrl: string, width: number, height: number
     format: [layout.pageWidth, layout.pageHeight],
     orientation: layout.orientation,
   });
-  doc.addImage(pngDataUrl, "PNG", MARGIN, MARGIN, layout.imageWidth, layout.imageHeight);
+  doc.addImage(pngDataUrl, "PNG", MARGIN, MARGIN, layout.imageWidth, layout.imageHeight, undefined, PICTURE_COMPRESSION);
   return new Uint8Array(doc.output("arraybuffer"));
 }

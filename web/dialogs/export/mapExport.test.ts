@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { ExportCanvasOptions } from "../../canvas";
 import { defaultExportOptions, type ExportOptions } from "./exportOptions";
 import { EXPORT_ALERTS, exportCanvasFile, exportReportPdf, type ExportPorts, type ExportSource, type SaveDialogRequest } from "./mapExport";
-import { ONE_PIXEL_PNG, pdfMediaBoxes } from "./testPdf";
+import { ONE_PIXEL_PNG, pdfMediaBoxes, testReportFonts } from "./testPdf";
 
 const SVG = `<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><image href="${ONE_PIXEL_PNG}"/></svg>`;
 
@@ -108,7 +108,7 @@ describe("exporting the report", () => {
 
   it("captures a PNG at scale 2, suggests the report's name and writes a PDF", async () => {
     const { ports, capture, source } = fakes();
-    await exportReportPdf(options, source, ports);
+    await exportReportPdf(options, source, ports, testReportFonts);
     expect(capture.mock.calls[0][0]).toMatchObject({ format: "png", includeGrid: false, scale: 2, padding: 60, includeLabels: false });
     expect(ports.saveDialog.mock.calls).toEqual([
       [{ defaultPath: "/home/u/Downloads/Case 12-report.pdf", filters: [{ name: "PDF", extensions: ["pdf"] }] }],
@@ -127,7 +127,9 @@ describe("exporting the report", () => {
 
   it("writes nothing when the save is cancelled", async () => {
     const { ports, source } = fakes({ chosen: null });
-    await exportReportPdf(options, source, ports);
+    const fonts = vi.fn(testReportFonts);
+    await exportReportPdf(options, source, ports, fonts);
+    expect(fonts).not.toHaveBeenCalled();
     expect(ports.writeFile).not.toHaveBeenCalled();
     expect(ports.alert).not.toHaveBeenCalled();
   });

@@ -9,6 +9,7 @@ import { dataUrlToBytes } from "./dataUrl";
 import type { ExportOptions } from "./exportOptions";
 import { exportFileName, reportFileName, type ExportFormat } from "./fileNames";
 import { buildProjectReportPdf } from "./projectReport";
+import { loadReportFonts, type ReportFontData } from "./reportFonts";
 
 export interface SaveDialogRequest {
   defaultPath: string;
@@ -82,11 +83,17 @@ export async function exportCanvasFile(
 }
 
 /** The report of the current project; resolves when written or cancelled, rejects on failure. */
-export async function exportReportPdf(options: ExportOptions, source: ExportSource, ports: ExportPorts): Promise<void> {
+export async function exportReportPdf(
+  options: ExportOptions,
+  source: ExportSource,
+  ports: ExportPorts,
+  fonts: () => Promise<ReportFontData> = loadReportFonts,
+): Promise<void> {
   if (!source.project || !source.capture) return ports.alert(EXPORT_ALERTS.canvasNotReady);
   const picture = await source.capture(captureOptions(options, "png", 2));
   const target = await chooseTarget(ports, reportFileName(source.project.name), "pdf");
   if (target === null) return;
+  const fontData = await fonts();
   const bytes = buildProjectReportPdf({
     projectName: source.project.name,
     projectDescription: source.project.description ?? "",
@@ -97,6 +104,6 @@ export async function exportReportPdf(options: ExportOptions, source: ExportSour
     relationships: source.relationships,
     includeNotes: options.includeNotes,
     includeTags: options.includeTags,
-  });
+  }, fontData);
   await ports.writeFile(target, bytes);
 }

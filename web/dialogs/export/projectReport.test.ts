@@ -1,8 +1,15 @@
-import { jsPDF } from "jspdf";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import type { FileNode, Relationship } from "@contract";
-import { buildProjectReportPdf, relationshipText, writeProjectReport, type ProjectReportInput } from "./projectReport";
-import { ONE_PIXEL_PNG, pdfMediaBoxes } from "./testPdf";
+import {
+  buildProjectReportPdf, newReportDocument, relationshipText, writeProjectReport, type ProjectReportInput,
+} from "./projectReport";
+import type { ReportFontData } from "./reportFonts";
+import { ONE_PIXEL_PNG, pdfMediaBoxes, testReportFonts } from "./testPdf";
+
+let fonts: ReportFontData;
+beforeAll(async () => {
+  fonts = await testReportFonts();
+});
 
 const W = 595.28;
 const H = 841.89;
@@ -33,41 +40,43 @@ interface Write { page: number; text: string | string[]; x: number; y: number; b
 
 /** Writes the report into a real document and notes every text, image and page it adds. */
 function record(report: ProjectReportInput) {
-  const doc = new jsPDF({ unit: "pt", format: "a4", orientation: "portrait" });
+  const { doc, pen } = newReportDocument(fonts);
   const writes: Write[] = [];
   const images: { page: number; x: number; y: number; w: number; h: number }[] = [];
   let page = 1;
   let bold = false;
   let size = 0;
   const addPage = doc.addPage.bind(doc);
-  const setFont = doc.setFont.bind(doc);
-  const setFontSize = doc.setFontSize.bind(doc);
-  const text = doc.text.bind(doc);
-  const addImage = doc.addImage.bind(doc) as (...args: unknown[]) => jsPDF;
+  const addImage = doc.addImage.bind(doc) as (...args: unknown[]) => typeof doc;
+  const { font, text, lines } = pen;
   Object.assign(doc, {
     addPage: () => ((page += 1), addPage()),
-    setFont: (name: string, style: string) => ((bold = style === "bold"), setFont(name, style)),
-    setFontSize: (next: number) => ((size = next), setFontSize(next)),
-    text: (value: string | string[], x: number, y: number) => (writes.push({ page, text: value, x, y, bold, size }), text(value, x, y)),
     addImage: (...args: unknown[]) => {
       const [, , x, y, w, h] = args as number[];
       images.push({ page, x, y, w, h });
       return addImage(...args);
     },
   });
-  writeProjectReport(doc, report);
+  Object.assign(pen, {
+    font: (style: "normal" | "bold", next: number) => ((bold = style === "bold"), (size = next), font(style, next)),
+    text: (value: string, x: number, y: number) => (writes.push({ page, text: value, x, y, bold, size }), text(value, x, y)),
+    lines: (value: string[], x: number, y: number) => (writes.push({ page, text: value, x, y, bold, size }), lines(value, x, y)),
+  });
+  writeProjectReport(doc, pen, report);
   const on = (p: number) => writes.filter((write) => write.page === p);
   const find = (value: string) => writes.find((write) => write.text === value);
   /** A node block's fields as label → value lines, read from its labels and values. */
   const fields = (name: string) => {
-    const start = writes.findIndex((write) => write.text === name && write.size === 12);
+    let start = writes.findIndex((write) => write.text === name && write.size === 12);
+    // A long name goes on in further title lines.
+    while (writes[start + 1]?.size === 12) start++;
     const out: Record<string, string[]> = {};
     for (let i = start + 1; i + 1 < writes.length && writes[i].bold && writes[i].size === 10; i += 2) {
       out[String(writes[i].text).replace(/:$/, "")] = writes[i + 1].text as string[];
     }
     return out;
   };
-  return { doc, writes, images, on, find, fields, pages: doc.getNumberOfPages() };
+  return { doc, pen, writes, images, on, find, fields, pages: doc.getNumberOfPages() };
 }
 
 const footerAt = (page: number) => ({ page, text: `Page ${page}`, x: W - 80, y: H - 30, bold: false, size: 10 });
@@ -85,7 +94,7 @@ describe("the project report", () => {
     ]);
     expect(report.on(2)).toEqual([{ page: 2, text: "Canvas", x: 40, y: 40, bold: true, size: 16 }, footerAt(2)]);
     expect(report.on(3)).toEqual([{ page: 3, text: "Nodes", x: 40, y: 40, bold: true, size: 16 }, footerAt(3)]);
-    expect(pdfMediaBoxes(buildProjectReportPdf(input()))).toHaveLength(3);
+    expect(pdfMediaBoxes(buildProjectReportPdf(input(), fonts))).toHaveLength(3);
   });
 
   it("wraps a long description at the content width, 14 apart", () => {
@@ -93,7 +102,7 @@ describe("the project report", () => {
     const lines = report.on(1).filter((write) => write.size === 11);
     expect(lines.length).toBeGreaterThan(10);
     expect(lines.map((line) => line.y)).toEqual(lines.map((_, i) => 120 + 14 * i));
-    const widest = Math.max(...lines.map((line) => report.doc.getTextWidth(String(line.text))));
+    const widest = Math.max(...lines.map((line) => report.pen.width(String(line.text))));
     expect(widest).toBeLessThanOrEqual(W - 80);
     expect(report.pages).toBe(3);
   });
@@ -196,5 +205,29 @@ describe("the project report", () => {
     expect(report.find("Long")).toMatchObject({ page: 4, y: 70 });
     expect(report.fields("Long").Notes).toHaveLength(80);
     expect(report.find("Next")).toMatchObject({ page: 5, y: 70 });
+  });
+
+  it("breaks a name or path without spaces to fit the value column, and a title to fit the page", () => {
+    const name = "N".repeat(80);
+    const long = `/Users/me/${"VeryLongFolderNameWithoutAnySpaces".repeat(4)}/東京メモ東京メモ東京メモ東京メモ東京メモ東京メモ.pdf`;
+    const report = record(input({ projectName: name, nodes: [node(1, "x", { displayName: name, filePath: long }), node(2, "after")] }));
+    const firstTitle = report.writes.find((write) => write.page === 3 && write.size === 12);
+    const fields = report.fields(String(firstTitle?.text));
+    for (const value of [fields.Name, fields.Path]) {
+      expect(value.length).toBeGreaterThan(1);
+      for (const line of value) expect(report.pen.width(line)).toBeLessThanOrEqual(W - 80 - 140);
+    }
+    expect(fields.Path.join("")).toBe(long);
+    expect(fields.Name.join("")).toBe(name);
+    // The titles on page 1 and 3 break at the content width and push what follows down.
+    const titles = report.writes.filter((write) => String(write.text).startsWith("NNN") && write.bold);
+    const widths = titles.map((write) => ({ page: write.page, y: write.y, fits: report.pen.width(String(write.text)) <= W - 80 }));
+    expect(widths).toEqual([
+      { page: 1, y: 70, fits: true }, { page: 1, y: 86, fits: true },
+      { page: 3, y: 70, fits: true }, { page: 3, y: 84, fits: true },
+    ]);
+    expect(titles.map((write) => write.text).slice(0, 2).join("")).toBe(name);
+    expect(report.find("Description:")?.y).toBe(116);
+    expect(report.find("Name:")?.y).toBe(70 + 12 + 14 + 14);
   });
 });

@@ -4,6 +4,9 @@
 
 import { jsPDF } from "jspdf";
 import type { FileNode, Id, Relationship } from "@contract";
+import { PICTURE_COMPRESSION } from "./canvasPdf";
+import { createReportPen, type ReportPen } from "./reportPen";
+import { registerReportFonts, type ReportFontData } from "./reportFonts";
 
 export interface ProjectReportInput {
   projectName: string;
@@ -19,6 +22,7 @@ export interface ProjectReportInput {
 
 const MARGIN = 40;
 const STEP = 14;
+const NAME_STEP = 16;
 const VALUE_X = 160;
 const EMPTY = "—";
 
@@ -66,15 +70,19 @@ function nodeFields(node: FileNode, input: ProjectReportInput): [string, string]
   return fields;
 }
 
-function writeWrappedText(doc: jsPDF, text: string, x: number, y: number, width: number, step: number): void {
-  for (const line of doc.splitTextToSize(text, width) as string[]) {
-    doc.text(line, x, y);
+function writeLines(pen: ReportPen, lines: readonly string[], x: number, y: number, step: number): void {
+  for (const line of lines) {
+    pen.text(line, x, y);
     y += step;
   }
 }
 
-/** Writes the whole report into a fresh A4 portrait document in points. */
-export function writeProjectReport(doc: jsPDF, input: ProjectReportInput): void {
+function writeWrappedText(pen: ReportPen, text: string, x: number, y: number, width: number, step: number): void {
+  writeLines(pen, pen.split(text, width), x, y, step);
+}
+
+/** Writes the whole report into a fresh A4 portrait document in points, its text through the pen. */
+export function writeProjectReport(doc: jsPDF, pen: ReportPen, input: ProjectReportInput): void {
   const W = doc.internal.pageSize.getWidth();
   const H = doc.internal.pageSize.getHeight();
   const R = W - MARGIN;
@@ -82,14 +90,12 @@ export function writeProjectReport(doc: jsPDF, input: ProjectReportInput): void 
   let page = 1;
 
   const heading = (title: string) => {
-    doc.setFont("helvetica", "bold");
-    doc.setFontSize(16);
-    doc.text(title, MARGIN, MARGIN);
+    pen.font("bold", 16);
+    pen.text(title, MARGIN, MARGIN);
   };
   const footer = () => {
-    doc.setFont("helvetica", "normal");
-    doc.setFontSize(10);
-    doc.text(`Page ${page}`, R - MARGIN, H - 30);
+    pen.font("normal", 10);
+    pen.text(`Page ${page}`, R - MARGIN, H - 30);
   };
   const newPage = (title: string) => {
     doc.addPage();
@@ -98,15 +104,16 @@ export function writeProjectReport(doc: jsPDF, input: ProjectReportInput): void 
   };
 
   heading("Project Summary");
-  doc.setFont("helvetica", "bold");
-  doc.setFontSize(14);
-  doc.text(input.projectName || "Untitled Project", MARGIN, 70);
-  doc.setFont("helvetica", "normal");
-  doc.setFontSize(12);
-  doc.text("Description:", MARGIN, 100);
-  doc.setFontSize(11);
+  pen.font("bold", 14);
+  // A name wider than the page takes more lines and moves what follows down by them.
+  const nameLines = pen.split(input.projectName || "Untitled Project", C);
+  writeLines(pen, nameLines, MARGIN, 70, NAME_STEP);
+  const below = (nameLines.length - 1) * NAME_STEP;
+  pen.font("normal", 12);
+  pen.text("Description:", MARGIN, 100 + below);
+  pen.font("normal", 11);
   // A description taller than the page runs off its bottom; it is never continued.
-  writeWrappedText(doc, input.projectDescription || EMPTY, MARGIN, 120, C, STEP);
+  writeWrappedText(pen, input.projectDescription || EMPTY, MARGIN, 120 + below, C, STEP);
   footer();
 
   newPage("Canvas");
@@ -114,37 +121,40 @@ export function writeProjectReport(doc: jsPDF, input: ProjectReportInput): void 
   const scale = Math.min(boxWidth / input.canvasWidth, (H - 160) / input.canvasHeight, 1);
   const imageWidth = input.canvasWidth * scale;
   const imageHeight = input.canvasHeight * scale;
-  doc.addImage(input.canvasImage, "PNG", MARGIN + (boxWidth - imageWidth) / 2, 80, imageWidth, imageHeight);
+  doc.addImage(
+    input.canvasImage, "PNG", MARGIN + (boxWidth - imageWidth) / 2, 80, imageWidth, imageHeight,
+    undefined, PICTURE_COMPRESSION,
+  );
   footer();
 
   newPage("Nodes");
   let y = 70;
   for (const node of input.nodes) {
-    doc.setFont("helvetica", "normal");
-    doc.setFontSize(10);
+    pen.font("bold", 12);
+    const titleLines = pen.split(nodeName(node), C);
+    pen.font("normal", 10);
     const fields = nodeFields(node, input).map(([label, value]) => {
-      const split = doc.splitTextToSize(value, C - 140) as string[];
+      const split = pen.split(value, C - 140);
       // An empty value still takes its line.
       const lines = split.length > 0 ? split : [""];
       return { label, lines, count: lines.length };
     });
-    const needed = 20 + fields.reduce((sum, field) => sum + field.count * STEP + 6, 0) + 10;
+    const needed = 20 + (titleLines.length - 1) * STEP + fields.reduce((sum, field) => sum + field.count * STEP + 6, 0) + 10;
     // Checked once per block, so a block taller than a page runs past that page's bottom.
     if (y + needed > H - 60) {
       footer();
       newPage("Nodes (cont.)");
       y = 70;
     }
-    doc.setFont("helvetica", "bold");
-    doc.setFontSize(12);
-    doc.text(nodeName(node), MARGIN, y);
-    y += 12;
+    pen.font("bold", 12);
+    // A name wider than the page goes on in further lines, one step each.
+    writeLines(pen, titleLines, MARGIN, y, STEP);
+    y += 12 + (titleLines.length - 1) * STEP;
     for (const field of fields) {
-      doc.setFont("helvetica", "bold");
-      doc.setFontSize(10);
-      doc.text(`${field.label}:`, MARGIN, y + STEP);
-      doc.setFont("helvetica", "normal");
-      doc.text(field.lines, VALUE_X, y + STEP);
+      pen.font("bold", 10);
+      pen.text(`${field.label}:`, MARGIN, y + STEP);
+      pen.font("normal", 10);
+      pen.lines(field.lines, VALUE_X, y + STEP);
       y += field.count * STEP + 6;
     }
     doc.setDrawColor(200);
@@ -156,8 +166,16 @@ export function writeProjectReport(doc: jsPDF, input: ProjectReportInput): void 
   footer();
 }
 
-export function buildProjectReportPdf(input: ProjectReportInput): Uint8Array {
-  const doc = new jsPDF({ unit: "pt", format: "a4", orientation: "portrait" });
-  writeProjectReport(doc, input);
+/** A fresh report document, its fonts registered, for the writer and the tests. */
+export function newReportDocument(fonts: ReportFontData): { doc: jsPDF; pen: ReportPen } {
+  // Only the fonts the report draws with go into the file; streams are compressed.
+  const doc = new jsPDF({ unit: "pt", format: "a4", orientation: "portrait", compress: true, putOnlyUsedFonts: true });
+  return { doc, pen: createReportPen(doc, registerReportFonts(doc, fonts)) };
+}
+
+export function buildProjectReportPdf(input: ProjectReportInput, fonts: ReportFontData): Uint8Array {
+  const { doc, pen } = newReportDocument(fonts);
+  writeProjectReport(doc, pen, input);
+  pen.finish();
   return new Uint8Array(doc.output("arraybuffer"));
 }
