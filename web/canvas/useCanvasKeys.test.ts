@@ -24,3 +24,40 @@ describe("useCanvasKeys grid key", () => {
     unmount();
   });
 });
+
+describe("useCanvasKeys zoom keys", () => {
+  function pressOn(target: EventTarget, init: KeyboardEventInit): KeyboardEvent {
+    const event = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
+    target.dispatchEvent(event);
+    return event;
+  }
+
+  it("zoom wherever the focus is but in a field, and not at all behind a modal dialog", () => {
+    document.body.innerHTML = `<button id="row">Case</button><input id="field" />`;
+    const zoomBy = vi.fn();
+    const onToggleGrid = vi.fn();
+    const { unmount } = renderHook(() => useCanvasKeys({ zoomBy, onToggleGrid, onSpaceReleased: vi.fn() }));
+    const row = document.getElementById("row")!;
+    const field = document.getElementById("field")!;
+    const zoomIn = { key: "=", code: "Equal", ctrlKey: true };
+    const zoomInShifted = { key: "+", code: "Equal", ctrlKey: true, shiftKey: true };
+    const zoomOut = { key: "-", code: "Minus", ctrlKey: true };
+    for (const init of [zoomIn, zoomInShifted, zoomOut]) expect(pressOn(row, init).defaultPrevented).toBe(true);
+    expect(zoomBy.mock.calls.map(([factor]) => Math.round(factor * 1000) / 1000)).toEqual([1.1, 1.1, 0.909]);
+    // The grid key stays the map's only when no control has the focus.
+    pressOn(row, { key: "g", code: "KeyG", ctrlKey: true });
+    expect(onToggleGrid).not.toHaveBeenCalled();
+
+    zoomBy.mockClear();
+    expect(pressOn(field, zoomIn).defaultPrevented).toBe(false);
+    const dialog = document.createElement("div");
+    dialog.setAttribute("role", "dialog");
+    dialog.setAttribute("aria-modal", "true");
+    document.body.append(dialog);
+    pressOn(row, zoomIn);
+    pressOn(document.body, zoomOut);
+    expect(zoomBy).not.toHaveBeenCalled();
+    unmount();
+    document.body.innerHTML = "";
+  });
+});
