@@ -1,4 +1,4 @@
-import { renderHook } from "@testing-library/react";
+import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { useCanvasKeys } from "./useCanvasKeys";
 
@@ -17,7 +17,7 @@ describe("useCanvasKeys grid key", () => {
     ["G alone", { key: "g", code: "KeyG" }, false],
   ])("%s", (_name, init, toggles) => {
     const onToggleGrid = vi.fn();
-    const { unmount } = renderHook(() => useCanvasKeys({ zoomBy: vi.fn(), onToggleGrid, onSpaceReleased: vi.fn() }));
+    const { unmount } = renderHook(() => useCanvasKeys({ zoomBy: vi.fn(), onToggleGrid, onSpaceReleased: () => false }));
     const event = keyDown(init);
     expect(onToggleGrid).toHaveBeenCalledTimes(toggles ? 1 : 0);
     expect(event.defaultPrevented).toBe(toggles);
@@ -36,7 +36,7 @@ describe("useCanvasKeys zoom keys", () => {
     document.body.innerHTML = `<button id="row">Case</button><input id="field" />`;
     const zoomBy = vi.fn();
     const onToggleGrid = vi.fn();
-    const { unmount } = renderHook(() => useCanvasKeys({ zoomBy, onToggleGrid, onSpaceReleased: vi.fn() }));
+    const { unmount } = renderHook(() => useCanvasKeys({ zoomBy, onToggleGrid, onSpaceReleased: () => false }));
     const row = document.getElementById("row")!;
     const field = document.getElementById("field")!;
     const zoomIn = { key: "=", code: "Equal", ctrlKey: true };
@@ -57,6 +57,37 @@ describe("useCanvasKeys zoom keys", () => {
     pressOn(row, zoomIn);
     pressOn(document.body, zoomOut);
     expect(zoomBy).not.toHaveBeenCalled();
+    unmount();
+    document.body.innerHTML = "";
+  });
+});
+
+describe("useCanvasKeys Space", () => {
+  it("is held wherever the focus is but in a field, and keeps a focused button's press unless it panned", () => {
+    document.body.innerHTML = `<button id="row">Case</button><input id="field" />`;
+    let panned = false;
+    const { result, unmount } = renderHook(() =>
+      useCanvasKeys({ zoomBy: vi.fn(), onSpaceReleased: () => panned }),
+    );
+    const row = document.getElementById("row")!;
+    const send = (target: EventTarget, type: string) => {
+      const event = new KeyboardEvent(type, { key: " ", code: "Space", bubbles: true, cancelable: true });
+      act(() => void target.dispatchEvent(event));
+      return event;
+    };
+    expect(send(row, "keydown").defaultPrevented).toBe(false);
+    expect(result.current).toBe(true);
+    expect(send(row, "keyup").defaultPrevented).toBe(false);
+    expect(result.current).toBe(false);
+
+    send(row, "keydown");
+    panned = true;
+    expect(send(row, "keyup").defaultPrevented).toBe(true);
+
+    expect(send(document.body, "keydown").defaultPrevented).toBe(true);
+    send(document.body, "keyup");
+    send(document.getElementById("field")!, "keydown");
+    expect(result.current).toBe(false);
     unmount();
     document.body.innerHTML = "";
   });

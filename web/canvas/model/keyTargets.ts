@@ -1,6 +1,6 @@
 // Whether a key press belongs to the map rather than to a control that has the focus. The
 // map's own keys are never taken from a field, a button or an open dialog; its zoom keys
-// only from a field, so they work wherever else the focus is.
+// and Space only from a field, so they work wherever else the focus is.
 
 const TEXT_TAGS = new Set(["INPUT", "TEXTAREA", "SELECT"]);
 const CONTROL_SELECTOR = 'button, [role="button"], [role="menuitem"], a[href]';
@@ -23,7 +23,7 @@ export function isKeyForCanvas(target: EventTarget | null): boolean {
   return element.closest(DIALOG_SELECTOR) === null;
 }
 
-export function isZoomKeyForCanvas(target: EventTarget | null): boolean {
+export function isOutsideTextEntry(target: EventTarget | null): boolean {
   const element = asElement(target);
   return !element || !isTextEntry(element);
 }
