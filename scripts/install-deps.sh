@@ -10,7 +10,7 @@ packages=(
   minisign openssl
   clang libclang-rt-14-dev
   nodejs npm
-  xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils poppler-utils
+  xvfb xauth xdotool webkit2gtk-driver dbus-x11 at-spi2-core openbox x11-utils x11-xkb-utils poppler-utils
   fonts-noto-color-emoji fonts-liberation2 fonts-droid-fallback qpdf
 )
 

@@ -15,7 +15,7 @@ import { clickMenuItem, openMenu, waitForMenuClosed } from "../support/topbar.js
 
 const run = promisify(execFile);
 
-const ITEMS = { pdf: "PDFCtrlShiftP", report: "PDF ReportCtrl⌥P", png: "PNGCtrlShiftN", svg: "SVGCtrlShiftV" };
+const ITEMS = { pdf: "PDFCtrl+Shift+P", report: "PDF ReportCtrl+Alt+P", png: "PNGCtrl+Shift+N", svg: "SVGCtrl+Shift+V" };
 const TITLES = { pdf: "Export as PDF", report: "Export PDF Report", png: "Export as PNG", svg: "Export as SVG" };
 
 const downloads = (app) => join(app.home, "Downloads");

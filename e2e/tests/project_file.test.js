@@ -56,7 +56,7 @@ async function menuItem(app, item) {
 
 /** Starts an import of the file into the folder, as the user does it through the two choosers. */
 async function importThrough(app, file, folder) {
-  await menuItem(app, "Import ProjectCtrlShiftI");
+  await menuItem(app, "Import ProjectCtrl+Shift+I");
   await choosePath(OPEN_TITLE, file);
   await choosePath(FOLDER_TITLE, folder);
 }
@@ -111,7 +111,7 @@ test("a project file round trip brings back the cards, relationships, viewport a
     const alerts = await recordAlerts(app);
 
     // Export: the File menu, the dialog's button, and the save chooser's suggestion.
-    await menuItem(app, "Export ProjectCtrlShiftE");
+    await menuItem(app, "Export ProjectCtrl+Shift+E");
     await waitFor(async () => (await pageState(app)).dialogs === 1, "the export dialog did not open");
     await clickElement(app, EXPORT_BUTTON);
     await acceptChooser("Save");
@@ -190,20 +190,20 @@ test("cancelling a save or an open chooser writes nothing and shows nothing", as
     writeFileSync(join(app.home, "in.corvanta"), "{}");
     const before = readTree(app.home);
 
-    await menuItem(app, "Export ProjectCtrlShiftE");
+    await menuItem(app, "Export ProjectCtrl+Shift+E");
     await waitFor(async () => (await pageState(app)).dialogs === 1, "the export dialog did not open");
     await clickElement(app, DIALOG_BUTTON, "Cancel");
     await waitFor(async () => (await pageState(app)).dialogs === 0, "Cancel did not close the dialog");
 
-    await menuItem(app, "Export ProjectCtrlShiftE");
+    await menuItem(app, "Export ProjectCtrl+Shift+E");
     await waitFor(async () => (await pageState(app)).dialogs === 1, "the export dialog did not open");
     await clickElement(app, EXPORT_BUTTON);
     await cancelChooser("Save");
     await waitFor(async () => !(await pageState(app)).exportBusy, "processing did not end");
 
-    await menuItem(app, "Import ProjectCtrlShiftI");
+    await menuItem(app, "Import ProjectCtrl+Shift+I");
     await cancelChooser(OPEN_TITLE);
-    await menuItem(app, "Import ProjectCtrlShiftI");
+    await menuItem(app, "Import ProjectCtrl+Shift+I");
     await choosePath(OPEN_TITLE, join(app.home, "in.corvanta"));
     await cancelChooser(FOLDER_TITLE);
     await sleep(1000);

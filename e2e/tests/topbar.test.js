@@ -55,30 +55,30 @@ const exportOptions = (title) => ({ shownDialogs: 1, exportOptions: title });
 // menu, item as shown (label and hint), what it changes from the state before, and how the
 // row is tidied up. Rows run in this order on two dropped cards; each sees the last one's result.
 const ROWS = [
-  { menu: "Edit", item: "UndoCtrlZ", change: (b) => ({ cards: b.cards - 1, canRedo: true }) },
-  { menu: "Edit", item: "RedoCtrlShiftZ", change: (b) => ({ cards: b.cards + 1, canRedo: false }) },
-  { menu: "File", item: "New ProjectCtrlN", change: () => ({ dialogs: { createProject: true }, shownDialogs: 1 }), tidy: closeDialog },
-  { menu: "File", item: "PDFCtrlShiftP", change: () => exportOptions("Export as PDF"), tidy: closeDialog },
-  { menu: "File", item: "PDF ReportCtrl⌥P", change: () => exportOptions("Export PDF Report"), tidy: closeDialog },
-  { menu: "File", item: "PNGCtrlShiftN", change: () => exportOptions("Export as PNG"), tidy: closeDialog },
-  { menu: "File", item: "SVGCtrlShiftV", change: () => exportOptions("Export as SVG"), tidy: closeDialog },
-  { menu: "File", item: "Export ProjectCtrlShiftE", change: () => ({ shownDialogs: 1 }), tidy: closeDialog },
+  { menu: "Edit", item: "UndoCtrl+Z", change: (b) => ({ cards: b.cards - 1, canRedo: true }) },
+  { menu: "Edit", item: "RedoCtrl+Shift+Z", change: (b) => ({ cards: b.cards + 1, canRedo: false }) },
+  { menu: "File", item: "New ProjectCtrl+N", change: () => ({ dialogs: { createProject: true }, shownDialogs: 1 }), tidy: closeDialog },
+  { menu: "File", item: "PDFCtrl+Shift+P", change: () => exportOptions("Export as PDF"), tidy: closeDialog },
+  { menu: "File", item: "PDF ReportCtrl+Alt+P", change: () => exportOptions("Export PDF Report"), tidy: closeDialog },
+  { menu: "File", item: "PNGCtrl+Shift+N", change: () => exportOptions("Export as PNG"), tidy: closeDialog },
+  { menu: "File", item: "SVGCtrl+Shift+V", change: () => exportOptions("Export as SVG"), tidy: closeDialog },
+  { menu: "File", item: "Export ProjectCtrl+Shift+E", change: () => ({ shownDialogs: 1 }), tidy: closeDialog },
   // The import opens the native file chooser, a window of its own: the page does not change.
-  { menu: "File", item: "Import ProjectCtrlShiftI", change: () => ({}), tidy: () => cancelChooser("Open") },
-  { menu: "File", item: "SearchCtrlF", change: () => ({ searchFocused: true }) },
-  { menu: "View", item: "Select AllCtrlA", change: (b) => ({ selected: b.cards }) },
+  { menu: "File", item: "Import ProjectCtrl+Shift+I", change: () => ({}), tidy: () => cancelChooser("Open") },
+  { menu: "File", item: "SearchCtrl+F", change: () => ({ searchFocused: true }) },
+  { menu: "View", item: "Select AllCtrl+A", change: (b) => ({ selected: b.cards }) },
   { menu: "View", item: "Deselect AllEsc", change: () => ({ selected: 0 }) },
-  { menu: "View", item: "Toggle Critical PathCtrl⌥C", change: (b) => ({ critical: !b.critical }) },
-  { menu: "View", item: "Toggle Privilege ShieldCtrl⌥P", change: (b) => ({ shield: !b.shield }) },
-  { menu: "View", item: "Snap to GridCtrl⌥G", change: (b) => ({ snap: !b.snap }) },
-  { menu: "View", item: "Alignment GuidesCtrlShiftG", change: (b) => ({ guides: !b.guides }) },
-  { menu: "View", item: "Zoom InCtrl+", change: (b) => ({ zoom: b.zoom * 1.1 }) },
-  { menu: "View", item: "Zoom OutCtrl-", change: (b) => ({ zoom: b.zoom / 1.1 }) },
-  { menu: "View", item: "Zoom to FitCtrl0", fits: true },
-  { menu: "View", item: "Toggle SidebarCtrlShiftS", change: (b) => ({ sidebarCollapsed: !b.sidebarCollapsed }) },
-  { menu: "View", item: "Toggle InspectorCtrlI", change: (b) => ({ inspectorCollapsed: !b.inspectorCollapsed }) },
+  { menu: "View", item: "Toggle Critical PathCtrl+Alt+C", change: (b) => ({ critical: !b.critical }) },
+  { menu: "View", item: "Toggle Privilege ShieldCtrl+Alt+P", change: (b) => ({ shield: !b.shield }) },
+  { menu: "View", item: "Snap to GridCtrl+Alt+G", change: (b) => ({ snap: !b.snap }) },
+  { menu: "View", item: "Alignment GuidesCtrl+Shift+G", change: (b) => ({ guides: !b.guides }) },
+  { menu: "View", item: "Zoom InCtrl++", change: (b) => ({ zoom: b.zoom * 1.1 }) },
+  { menu: "View", item: "Zoom OutCtrl+-", change: (b) => ({ zoom: b.zoom / 1.1 }) },
+  { menu: "View", item: "Zoom to FitCtrl+0", fits: true },
+  { menu: "View", item: "Toggle SidebarCtrl+Shift+S", change: (b) => ({ sidebarCollapsed: !b.sidebarCollapsed }) },
+  { menu: "View", item: "Toggle InspectorCtrl+I", change: (b) => ({ inspectorCollapsed: !b.inspectorCollapsed }) },
   { menu: "Help", item: "Keyboard Shortcuts?", change: () => ({ dialogs: { shortcuts: true }, shownDialogs: 1 }), tidy: closeDialog },
-  { menu: "Help", item: "Search HelpCtrlShift/", change: () => ({ dialogs: { searchHelp: true }, shownDialogs: 1 }), tidy: closeDialog },
+  { menu: "Help", item: "Search HelpCtrl+Shift+/", change: () => ({ dialogs: { searchHelp: true }, shownDialogs: 1 }), tidy: closeDialog },
 ];
 
 /** The state before with the row's change laid over it; a menu item leaves the search field. */
@@ -101,11 +101,11 @@ test("each top-bar menu item runs its action once; Undo and Redo are disabled on
     await openMenu(app, "Edit");
     assert.deepEqual(
       (await openMenuEntries(app)).map(({ text, disabled }) => [text, disabled]),
-      [["UndoCtrlZ", true], ["RedoCtrlShiftZ", true]],
+      [["UndoCtrl+Z", true], ["RedoCtrl+Shift+Z", true]],
     );
     // A disabled item takes no pointer input: the click leaves the menu open and does nothing.
     const empty = await snapshot(app);
-    await clickMenuItem(app, "UndoCtrlZ");
+    await clickMenuItem(app, "UndoCtrl+Z");
     await sleep(500);
     assert.equal((await openMenuEntries(app)).length, 2, "clicking a disabled item closed the menu");
     assert.deepEqual(await snapshot(app), empty);
@@ -144,8 +144,8 @@ test("each top-bar menu item runs its action once; Undo and Redo are disabled on
     // The two check items show their state.
     await openMenu(app, "View");
     const ticks = Object.fromEntries((await openMenuEntries(app)).map((entry) => [entry.text, entry.checked]));
-    assert.equal(ticks["Snap to GridCtrl⌥G"], "true");
-    assert.equal(ticks["Alignment GuidesCtrlShiftG"], "false");
+    assert.equal(ticks["Snap to GridCtrl+Alt+G"], "true");
+    assert.equal(ticks["Alignment GuidesCtrl+Shift+G"], "false");
   } finally {
     await app.close();
   }
@@ -222,7 +222,7 @@ test("the theme switch shows and stores the theme; the search help opens three w
     const opens = [
       ["the Help menu", async () => {
         await openMenu(app, "Help");
-        await clickMenuItem(app, "Search HelpCtrlShift/");
+        await clickMenuItem(app, "Search HelpCtrl+Shift+/");
       }],
       ["its button", () => clickElement(app, BY_SELECTOR, '[aria-label="Search help"]')],
       ["Ctrl+Shift+/", () => app.pressKeys("ctrl+shift+slash")],

@@ -4,7 +4,12 @@
 
 import { ArrowLeftRight, Grid3x3, Maximize, MoveRight, Redo2, Undo2, ZoomIn, ZoomOut, type LucideIcon } from "lucide-react";
 import { memo, type MouseEvent } from "react";
+import { shortcutKeys, shortcutText } from "../app/keys/shortcutGroups";
+import { isMac } from "../app/platform";
 import { Button, cn } from "../ui";
+
+/** A button's title with its key as the shortcuts table writes it on this platform. */
+const titled = (label: string) => `${label} (${shortcutText(shortcutKeys(label), isMac)})`;
 
 /** Keeps a press from reaching the stage and the focus where it was; the click still comes. */
 function keepFocusOnPress(event: MouseEvent) {
@@ -75,12 +80,12 @@ export const CanvasToolbar = memo(function CanvasToolbar(props: CanvasToolbarPro
         onClick={() => props.onDirectionChange(true)}
       />
       <Divider />
-      <ToolButton icon={Undo2} title="Undo (⌘Z)" testId="toolbar-undo" disabled={!props.canUndo} onClick={props.onUndo} />
-      <ToolButton icon={Redo2} title="Redo (⌘⇧Z)" testId="toolbar-redo" disabled={!props.canRedo} onClick={props.onRedo} />
+      <ToolButton icon={Undo2} title={titled("Undo")} testId="toolbar-undo" disabled={!props.canUndo} onClick={props.onUndo} />
+      <ToolButton icon={Redo2} title={titled("Redo")} testId="toolbar-redo" disabled={!props.canRedo} onClick={props.onRedo} />
       <Divider />
-      <ToolButton icon={ZoomOut} title="Zoom Out (⌘-)" testId="toolbar-zoom-out" onClick={props.onZoomOut} />
-      <ToolButton icon={ZoomIn} title="Zoom In (⌘+)" testId="toolbar-zoom-in" onClick={props.onZoomIn} />
-      <ToolButton icon={Maximize} title="Zoom to Fit (⌘0)" testId="toolbar-zoom-fit" onClick={props.onZoomFit} />
+      <ToolButton icon={ZoomOut} title={titled("Zoom Out")} testId="toolbar-zoom-out" onClick={props.onZoomOut} />
+      <ToolButton icon={ZoomIn} title={titled("Zoom In")} testId="toolbar-zoom-in" onClick={props.onZoomIn} />
+      <ToolButton icon={Maximize} title={titled("Zoom to Fit")} testId="toolbar-zoom-fit" onClick={props.onZoomFit} />
     </div>
   );
 });

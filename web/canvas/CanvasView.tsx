@@ -132,12 +132,17 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const panReported = useRef(false);
   const panFrame = useRef<number | null>(null);
   const pinchDistance = useRef<number | null>(null);
+  // A pan started while Space was held, since Space went down.
+  const spacePanned = useRef(false);
 
   const spaceHeld = useCanvasKeys({
     zoomBy,
     onToggleGrid: () => latest.current.onToggleGrid?.(),
     onSpaceReleased: () => {
       panning.current = false;
+      const panned = spacePanned.current;
+      spacePanned.current = false;
+      return panned;
     },
   });
 
@@ -243,6 +248,7 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     if (panGesture.current) {
       panning.current = true;
       panReported.current = false;
+      if (spaceHeld) spacePanned.current = true;
     }
   };
 

@@ -1,16 +1,20 @@
 // The canvas's own keys: Space to pan, Mod+= / Mod+- to zoom about the pointer, Mod+G alone
-// for the grid (with Shift or Alt, G belongs to the guides or the snap). Keys aimed at a
-// field, a button or an open dialog are never taken from them.
+// for the grid (with Shift or Alt, G belongs to the guides or the snap). Space and the zoom
+// keys work wherever the focus is but in a text field; Mod+G is never taken from a field, a
+// button or an open dialog. Behind a modal dialog none of them does anything.
 
 import { useEffect, useState } from "react";
-import { useLatest } from "../ui";
-import { isKeyForCanvas, KEY_STEP } from "./model";
+import { isModalDialogOpen, useLatest } from "../ui";
+import { isKeyForCanvas, isOutsideTextEntry, KEY_STEP } from "./model";
 
 interface CanvasKeyActions {
   zoomBy(factor: number): void;
   onToggleGrid?(): void;
-  onSpaceReleased(): void;
+  /** Space went up; answers whether it panned the map while held. */
+  onSpaceReleased(): boolean;
 }
+
+const isSpace = (event: KeyboardEvent) => event.key === " " || event.code === "Space";
 
 export function useCanvasKeys(actions: CanvasKeyActions): boolean {
   const [spaceHeld, setSpaceHeld] = useState(false);
@@ -18,27 +22,27 @@ export function useCanvasKeys(actions: CanvasKeyActions): boolean {
 
   useEffect(() => {
     const down = (event: KeyboardEvent) => {
-      if (!isKeyForCanvas(event.target)) return;
+      if (isModalDialogOpen() || !isOutsideTextEntry(event.target)) return;
       const modifier = event.metaKey || event.ctrlKey;
-      if (event.key === " " || event.code === "Space") {
-        event.preventDefault();
+      const key = event.key.toLowerCase();
+      if (isSpace(event)) {
+        // A focused control keeps its Space unless the Space pans the map (see the key up).
+        if (isKeyForCanvas(event.target)) event.preventDefault();
         setSpaceHeld(true);
-      } else if (modifier && (event.key === "+" || event.key === "=")) {
+      } else if (modifier && (key === "+" || key === "=" || key === "-")) {
         event.preventDefault();
-        latest.current.zoomBy(KEY_STEP);
-      } else if (modifier && event.key === "-") {
-        event.preventDefault();
-        latest.current.zoomBy(1 / KEY_STEP);
-      } else if (modifier && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "g") {
+        latest.current.zoomBy(key === "-" ? 1 / KEY_STEP : KEY_STEP);
+      } else if (modifier && !event.shiftKey && !event.altKey && key === "g" && isKeyForCanvas(event.target)) {
         event.preventDefault();
         latest.current.onToggleGrid?.();
       }
     };
     const up = (event: KeyboardEvent) => {
-      if (event.key !== " " && event.code !== "Space") return;
+      if (!isSpace(event)) return;
       // Released wherever the focus went, so the map is never left in pan mode.
       setSpaceHeld(false);
-      latest.current.onSpaceReleased();
+      // A Space that panned the map was the map's: it does not also press a focused button.
+      if (latest.current.onSpaceReleased()) event.preventDefault();
     };
     window.addEventListener("keydown", down);
     window.addEventListener("keyup", up);

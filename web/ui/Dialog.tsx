@@ -21,6 +21,9 @@ export function DialogContent({ className, children }: DialogContentProps) {
     <DialogPrimitive.Portal>
       <DialogPrimitive.Overlay className="fixed inset-0 z-40 bg-black/60 backdrop-blur-[4px]" />
       <DialogPrimitive.Content
+        aria-modal="true"
+        // The Escape that closes the dialog is the dialog's alone: it goes on to no shortcut.
+        onEscapeKeyDown={(event) => event.stopPropagation()}
         className={cn(
           "fixed left-1/2 top-1/2 z-50 w-[460px] max-w-[90vw] -translate-x-1/2 -translate-y-1/2",
           "rounded-2xl border border-border-color bg-bg-primary p-6 text-text-primary",

@@ -18,6 +18,7 @@ export {
 } from "./Checkbox";
 export { Dialog, DialogContent, DialogHeader, type DialogContentProps, type DialogHeaderProps } from "./Dialog";
 export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
+export { isModalDialogOpen } from "./modalDialog";
 export {
   DropdownMenu,
   DropdownMenuCheckboxItem,

@@ -10,7 +10,7 @@ import { settle, type FakeCommands } from "../testing/fakeCommands";
 import { freshPage, openProject } from "../testing/freshPage";
 import type { FileNode, Project } from "../types";
 import { MENU_ACTIONS } from "./menuActions";
-import { ACTION_IDS, createRootActions, type ActionContext } from "./rootActions";
+import { ACTION_IDS, createRootActions, MAP_ACTIONS, type ActionContext } from "./rootActions";
 
 let fake: FakeCommands;
 let project: Project;
@@ -119,5 +119,34 @@ describe("the root's actions", () => {
     expect(actions.redo.enabled!()).toBe(false);
     actions.zoomFit.perform();
     expect(context.zoomToFit).toHaveBeenCalledTimes(1);
+  });
+
+  it("changes neither the map nor the selection while a modal dialog is open", async () => {
+    const relationship = fake.seedRelationship(project.id, a.id, b.id, { type: "cites" });
+    useRelationshipStore.setState({ relationships: [relationship] });
+    useViewStore.getState().selectRelationship(relationship.id);
+    useViewStore.setState({ viewport: DEFAULT_VIEWPORT });
+    const actions = createRootActions(context);
+    const modal = document.createElement("div");
+    modal.setAttribute("role", "alertdialog");
+    modal.setAttribute("aria-modal", "true");
+    document.body.append(modal);
+    try {
+      for (const id of MAP_ACTIONS) actions[id].perform();
+      await settle();
+      expect(fake.relationships.size).toBe(1);
+      expect(useViewStore.getState()).toMatchObject({ selectedRelationshipId: relationship.id, viewport: DEFAULT_VIEWPORT });
+      expect(useViewStore.getState().selectedNodeIds.size).toBe(0);
+      expect(context.zoomToFit).not.toHaveBeenCalled();
+      expect(context.changeViewport).not.toHaveBeenCalled();
+      // What only opens a dialog or folds a panel still runs.
+      actions.showShortcuts.perform();
+      expect(useDialogStore.getState().shortcutsOpen).toBe(true);
+    } finally {
+      modal.remove();
+    }
+    actions.delete.perform();
+    await settle();
+    expect(fake.relationships.size).toBe(0);
   });
 });

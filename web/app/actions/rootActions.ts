@@ -1,9 +1,12 @@
 // The root's actions, each written once: what it does (`perform`) and, where a source shows
 // it, whether it can run (`enabled`) and whether it is on (`checked`). The keyboard hook,
 // the native menu's events, the map's toolbar and the top bar all call these; none of them
-// repeats what an action does. Actions read and change the stores; they never draw.
+// repeats what an action does. Actions read and change the stores; they never draw. An
+// action that changes the map or the selection does nothing while a modal dialog is open:
+// the dialog's question is about the map as it was when it opened.
 
 import type { Viewport } from "../../canvas/model";
+import { isModalDialogOpen } from "../../ui";
 import { DeleteRelationshipCommand } from "../history/entries";
 import { useDialogStore } from "../stores/dialogStore";
 import { useHistoryStore } from "../stores/historyStore";
@@ -40,6 +43,23 @@ export const ACTION_IDS = [
 ] as const;
 
 export type ActionId = (typeof ACTION_IDS)[number];
+
+/** The actions that change the map, its view or the selection. */
+export const MAP_ACTIONS: ReadonlySet<ActionId> = new Set<ActionId>([
+  "undo",
+  "redo",
+  "zoomIn",
+  "zoomOut",
+  "zoomFit",
+  "toggleSnap",
+  "toggleAlignmentGuides",
+  "importProject",
+  "selectAll",
+  "deselectAll",
+  "toggleCritical",
+  "togglePrivilege",
+  "delete",
+]);
 
 export interface RootAction {
   id: ActionId;
@@ -84,7 +104,11 @@ function deleteSelection(): void {
 export function createRootActions(context: ActionContext): RootActions {
   const action = (id: ActionId, perform: () => void, more: Partial<RootAction> = {}): RootAction => ({
     id,
-    perform,
+    perform: MAP_ACTIONS.has(id)
+      ? () => {
+          if (!isModalDialogOpen()) perform();
+        }
+      : perform,
     ...more,
   });
   const zoom = (direction: "in" | "out") => () => {

@@ -3,5 +3,12 @@
 
 export { SHORTCUT_ACTIONS, SHORTCUT_RULES, actionsForKey, type KeyPress, type ShortcutAction, type ShortcutRule } from "./shortcutRules";
 export { useKeyboardShortcuts, type ShortcutHandlers } from "./useKeyboardShortcuts";
-export { shortcutGroups, keyCapLabel, type ShortcutGroup, type ShortcutItem } from "./shortcutGroups";
+export {
+  shortcutGroups,
+  keyCapLabel,
+  shortcutKeys,
+  shortcutText,
+  type ShortcutGroup,
+  type ShortcutItem,
+} from "./shortcutGroups";
 export { KeyboardShortcutsDialog, type KeyboardShortcutsDialogProps } from "./KeyboardShortcutsDialog";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { keyCapLabel, shortcutGroups } from "./shortcutGroups";
+import { keyCapLabel, shortcutGroups, shortcutKeys, shortcutText } from "./shortcutGroups";
 import { actionsForKey, type KeyPress, type ShortcutAction } from "./shortcutRules";
 
 // What the page's hook does with each row's keys; rows absent here are the canvas's or the
@@ -97,5 +97,19 @@ describe("shortcut table", () => {
   it("names Mod and Shift by the platform, and every other key as written", () => {
     expect(["Mod", "Shift", "Alt", "Z", "Esc"].map((name) => keyCapLabel(name, true))).toEqual(["⌘", "⇧", "Alt", "Z", "Esc"]);
     expect(["Mod", "Shift", "Alt", "Z", "Esc"].map((name) => keyCapLabel(name, false))).toEqual(["Ctrl", "Shift", "Alt", "Z", "Esc"]);
+  });
+
+  it("writes a whole shortcut with the Mac's glyphs together there, and joined by + elsewhere", () => {
+    const cases: Array<[string, string, string]> = [
+      ["Redo", "⌘⇧Z", "Ctrl+Shift+Z"],
+      ["Export PDF Report", "⌘⌥P", "Ctrl+Alt+P"],
+      ["Zoom Out", "⌘-", "Ctrl+-"],
+      ["Deselect All", "Esc", "Esc"],
+    ];
+    for (const [description, mac, other] of cases) {
+      expect(shortcutText(shortcutKeys(description), true)).toBe(mac);
+      expect(shortcutText(shortcutKeys(description), false)).toBe(other);
+    }
+    expect(() => shortcutKeys("Make Coffee")).toThrow();
   });
 });

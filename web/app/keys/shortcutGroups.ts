@@ -1,6 +1,7 @@
-// The table of shortcuts that the shortcuts dialog shows, and how a key name reads on this
-// platform. It is documentation only: it never binds a key (the hook, the canvas and the
-// native menu do that).
+// The table of shortcuts that the shortcuts dialog shows, and how a key name and a whole
+// shortcut read on this platform; the menus' and the toolbar's hints are written from it
+// too. It is documentation only: it never binds a key (the hook, the canvas and the native
+// menu do that).
 
 export interface ShortcutItem {
   description: string;
@@ -67,4 +68,24 @@ export function keyCapLabel(name: string, isMac: boolean): string {
   if (name === "Mod") return isMac ? "⌘" : "Ctrl";
   if (name === "Shift") return isMac ? "⇧" : "Shift";
   return name;
+}
+
+/** The keys of the table's row with this description; a description not in the table is a mistake. */
+export function shortcutKeys(description: string): readonly string[] {
+  for (const group of shortcutGroups) {
+    const item = group.items.find((candidate) => candidate.description === description);
+    if (item) return item.keys;
+  }
+  throw new Error(`no shortcut is described as "${description}"`);
+}
+
+const MAC_GLYPHS: Readonly<Record<string, string>> = { Mod: "⌘", Shift: "⇧", Alt: "⌥" };
+
+/**
+ * A whole shortcut as a hint reads it: the Mac's glyphs written together (⌘⌥P) on a Mac,
+ * the key caps joined by "+" (Ctrl+Alt+P) elsewhere.
+ */
+export function shortcutText(keys: readonly string[], isMac: boolean): string {
+  if (isMac) return keys.map((name) => MAC_GLYPHS[name] ?? name).join("");
+  return keys.map((name) => keyCapLabel(name, false)).join("+");
 }

@@ -38,7 +38,6 @@ describe("actionsForKey outside a Mac", () => {
     ["Ctrl+-", press("-", "Minus", ctrl), ["ZOOM_OUT"]],
     ["Ctrl+0", press("0", "Digit0", ctrl), ["ZOOM_FIT"]],
     ["Ctrl+Alt+C", press("c", "KeyC", ctrlAlt), ["TOGGLE_CRITICAL"]],
-    ["Ctrl+Alt+C where Alt makes it ç", press("ç", "KeyC", ctrlAlt), ["TOGGLE_CRITICAL"]],
     ["Ctrl+C alone", press("c", "KeyC", ctrl), []],
     ["Ctrl+Alt+P goes to the shield only", press("p", "KeyP", ctrlAlt), ["TOGGLE_PRIVILEGE"]],
     ["Ctrl+Alt+Shift+P", press("P", "KeyP", { ...ctrlAlt, shiftKey: true }), ["TOGGLE_PRIVILEGE"]],
@@ -46,9 +45,20 @@ describe("actionsForKey outside a Mac", () => {
     ["Ctrl+Shift+G", press("G", "KeyG", ctrlShift), ["TOGGLE_ALIGN"]],
     ["Ctrl+Alt+G is the menu's snap", press("g", "KeyG", ctrlAlt), []],
     ["Ctrl+G is the canvas's grid", press("g", "KeyG", ctrl), []],
-    // A layout whose "?" sits elsewhere: the search help stays on the physical slash key.
-    ["Ctrl+Shift on another key that reads ?", press("?", "Minus", ctrlShift), []],
-    ["Ctrl+Shift+/ on a layout where / reads otherwise", press("_", "Slash", ctrlShift), ["SHOW_SEARCH_HELP"]],
+    // The key value decides, wherever the layout puts the key.
+    ["German Ctrl+Shift+ß reads ?", press("?", "Minus", ctrlShift), ["SHOW_SEARCH_HELP"]],
+    ["German Ctrl+Shift+7 reads /", press("/", "Digit7", ctrlShift), ["SHOW_SEARCH_HELP"]],
+    ["German Ctrl+Shift on the US slash key reads _", press("_", "Slash", ctrlShift), []],
+    ["German Ctrl+Z sits on the US Y key", press("z", "KeyY", ctrl), ["UNDO"]],
+    ["German Ctrl+Shift+Z sits on the US Y key", press("Z", "KeyY", ctrlShift), ["REDO"]],
+    ["German Ctrl+Shift+Y sits on the US Z key", press("Y", "KeyZ", ctrlShift), []],
+    ["German Ctrl+Y", press("y", "KeyZ", ctrl), []],
+    ["French Ctrl+Z sits on the US W key", press("z", "KeyW", ctrl), ["UNDO"]],
+    ["French Ctrl+W sits on the US Z key", press("w", "KeyZ", ctrl), []],
+    ["French Ctrl+A sits on the US Q key", press("a", "KeyQ", ctrl), ["SELECT_ALL"]],
+    ["French Ctrl+Q sits on the US A key", press("q", "KeyA", ctrl), []],
+    ["French Ctrl+Shift+G", press("G", "KeyG", ctrlShift), ["TOGGLE_ALIGN"]],
+    ["French Ctrl+Shift+à reads 0", press("0", "Digit0", ctrlShift), ["ZOOM_FIT"]],
     // Some input methods send no physical key; the key value then decides.
     ["Ctrl+Shift+? with no physical key", press("?", "", ctrlShift), ["SHOW_SEARCH_HELP"]],
     ["Ctrl+Shift+S with an unidentified key", press("S", "Unidentified", ctrlShift), ["TOGGLE_SIDEBAR"]],
@@ -68,6 +78,9 @@ describe("actionsForKey on a Mac", () => {
     ["Cmd+Shift+/", press("?", "Slash", { metaKey: true, shiftKey: true }), ["SHOW_SEARCH_HELP"]],
     ["Cmd+Option+C reads ç", press("ç", "KeyC", { metaKey: true, altKey: true }), ["TOGGLE_CRITICAL"]],
     ["Cmd+Option+P reads π", press("π", "KeyP", { metaKey: true, altKey: true }), ["TOGGLE_PRIVILEGE"]],
+    ["Cmd+Option on another key that types a letter", press("p", "KeyR", { metaKey: true, altKey: true }), ["TOGGLE_PRIVILEGE"]],
+    ["Cmd+Z on a German Mac sits on the US Y key", press("z", "KeyY", cmd), ["UNDO"]],
+    ["Cmd+Shift+Y on a German Mac", press("Y", "KeyZ", { metaKey: true, shiftKey: true }), []],
     ["? with Ctrl held is still no Mod", press("?", "Slash", { ctrlKey: true, shiftKey: true }), ["SHOW_SHORTCUTS"]],
   ];
 

@@ -42,13 +42,8 @@ export interface ShortcutRule {
   mod: Need;
   shift: Need;
   alt: Need;
-  /** Lower-cased key values; used when the rule names no physical key, or the event has none. */
+  /** Lower-cased key values: what the layout types, wherever the key sits on the keyboard. */
   keys: readonly string[];
-  /**
-   * The physical key, for rules whose key value Shift or Alt would change ("?" for "/", "ç"
-   * for "c"), so the rule means the same key whatever those modifiers make of it.
-   */
-  code?: string;
 }
 
 export const SHORTCUT_RULES: readonly ShortcutRule[] = [
@@ -57,19 +52,19 @@ export const SHORTCUT_RULES: readonly ShortcutRule[] = [
   { action: "DESELECT", mod: "any", shift: "any", alt: "any", keys: ["escape"] },
   { action: "DELETE", mod: "any", shift: "any", alt: "any", keys: ["backspace", "delete"] },
   { action: "SEARCH", mod: true, shift: false, alt: "any", keys: ["f"] },
-  { action: "TOGGLE_SIDEBAR", mod: true, shift: true, alt: "any", keys: ["s"], code: "KeyS" },
+  { action: "TOGGLE_SIDEBAR", mod: true, shift: true, alt: "any", keys: ["s"] },
   { action: "TOGGLE_INSPECTOR", mod: true, shift: false, alt: "any", keys: ["i"] },
   // "?" is Shift+/ on common layouts; with Mod held that press is the search help's.
   { action: "SHOW_SHORTCUTS", mod: false, shift: "any", alt: "any", keys: ["?"] },
-  { action: "SHOW_SEARCH_HELP", mod: true, shift: true, alt: "any", keys: ["/", "?"], code: "Slash" },
+  { action: "SHOW_SEARCH_HELP", mod: true, shift: true, alt: "any", keys: ["/", "?"] },
   { action: "UNDO", mod: true, shift: false, alt: "any", keys: ["z"] },
-  { action: "REDO", mod: true, shift: true, alt: "any", keys: ["z"], code: "KeyZ" },
+  { action: "REDO", mod: true, shift: true, alt: "any", keys: ["z"] },
   { action: "ZOOM_IN", mod: true, shift: "any", alt: "any", keys: ["=", "+"] },
   { action: "ZOOM_OUT", mod: true, shift: "any", alt: "any", keys: ["-"] },
   { action: "ZOOM_FIT", mod: true, shift: "any", alt: "any", keys: ["0"] },
-  { action: "TOGGLE_CRITICAL", mod: true, shift: "any", alt: true, keys: ["c"], code: "KeyC" },
-  { action: "TOGGLE_PRIVILEGE", mod: true, shift: "any", alt: true, keys: ["p"], code: "KeyP" },
-  { action: "TOGGLE_ALIGN", mod: true, shift: true, alt: "any", keys: ["g"], code: "KeyG" },
+  { action: "TOGGLE_CRITICAL", mod: true, shift: "any", alt: true, keys: ["c"] },
+  { action: "TOGGLE_PRIVILEGE", mod: true, shift: "any", alt: true, keys: ["p"] },
+  { action: "TOGGLE_ALIGN", mod: true, shift: true, alt: "any", keys: ["g"] },
 ];
 
 /** Mod is Command on a Mac and Control everywhere else; the other key does not stand in. */
@@ -81,14 +76,17 @@ function meets(need: Need, held: boolean): boolean {
   return need === "any" || need === held;
 }
 
-// Events made by some input methods carry no physical key; the key value is all there is.
-function hasPhysicalKey(press: KeyPress): boolean {
-  return press.code !== "" && press.code !== "Unidentified";
-}
+const LETTER = /^[a-z]$/;
 
-function keyMatches(rule: ShortcutRule, press: KeyPress): boolean {
-  if (rule.code !== undefined && hasPhysicalKey(press)) return press.code === rule.code;
-  return rule.keys.includes(press.key.toLowerCase());
+/**
+ * The key value decides. Only on a Mac, where Option turns a letter into another character
+ * (Option+P types "π"), does a rule that needs Alt read the letter's physical key instead.
+ */
+function keyMatches(rule: ShortcutRule, press: KeyPress, isMac: boolean): boolean {
+  const key = press.key.toLowerCase();
+  if (rule.keys.includes(key)) return true;
+  if (!isMac || rule.alt !== true || !press.altKey || LETTER.test(key)) return false;
+  return rule.keys.some((wanted) => LETTER.test(wanted) && press.code === `Key${wanted.toUpperCase()}`);
 }
 
 /** The actions one key press fires, in rule order; each rule is tested on its own. */
@@ -99,6 +97,6 @@ export function actionsForKey(press: KeyPress, isMac: boolean): ShortcutAction[]
       meets(rule.mod, mod) &&
       meets(rule.shift, press.shiftKey) &&
       meets(rule.alt, press.altKey) &&
-      keyMatches(rule, press),
+      keyMatches(rule, press, isMac),
   ).map((rule) => rule.action);
 }

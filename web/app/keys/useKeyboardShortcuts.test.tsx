@@ -93,7 +93,11 @@ describe("useKeyboardShortcuts", () => {
     const field = page.getByTestId("input");
     expect(keyDown(field, { key: "z", code: "KeyZ", ctrlKey: true }).defaultPrevented).toBe(true);
     expect(keyDown(field, { key: "Z", code: "KeyZ", ctrlKey: true, shiftKey: true }).defaultPrevented).toBe(true);
-    expect(edits).toEqual(["undo", "redo"]);
+    // A German layout has Z where a US keyboard has Y, a French one where it has W.
+    expect(keyDown(field, { key: "z", code: "KeyY", ctrlKey: true }).defaultPrevented).toBe(true);
+    expect(keyDown(field, { key: "z", code: "KeyW", ctrlKey: true }).defaultPrevented).toBe(true);
+    expect(keyDown(field, { key: "y", code: "KeyZ", ctrlKey: true }).defaultPrevented).toBe(false);
+    expect(edits).toEqual(["undo", "redo", "undo", "undo"]);
     expect(calledOf(handlers)).toEqual([]);
   });
 

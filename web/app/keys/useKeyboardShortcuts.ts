@@ -25,7 +25,7 @@ function isTextEntry(target: EventTarget | null): target is HTMLElement {
  */
 function undoTyping(event: KeyboardEvent, mac: boolean): boolean {
   const mod = mac ? event.metaKey : event.ctrlKey;
-  if (!mod || event.altKey || event.code !== "KeyZ") return false;
+  if (!mod || event.altKey || event.key.toLowerCase() !== "z") return false;
   event.preventDefault();
   document.execCommand?.(event.shiftKey ? "redo" : "undo");
   return true;

@@ -58,7 +58,7 @@ export { fileIcon, nodeLabel, shortLabel, typeText } from "./cardText";
 export { splitArrows } from "./draggedArrows";
 export { followNodes, type IndexedNodes } from "./nodeIndex";
 export { createGeometryThrottle, type FrameScheduler, type GeometryThrottle } from "./geometryThrottle";
-export { isKeyForCanvas } from "./keyTargets";
+export { isKeyForCanvas, isOutsideTextEntry } from "./keyTargets";
 export { labelPickerPosition } from "./overlayPlacement";
 export {
   RECENT_LABELS_KEY,

@@ -1,6 +1,7 @@
-// The shown node's editable name. It asks for a rename only with a trimmed, non-empty name
-// that differs from the node's; it never renames by itself, and only a change of the shown
-// node (a new field) resets what is typed.
+// The shown node's editable name. While it is not being edited it shows the node's stored
+// name, so a rename made elsewhere, an undo or a redo shows at once. It asks for a rename
+// only after an edit, with a trimmed, non-empty name that differs from the node's; leaving
+// it without an edit sends nothing.
 
 import { useState, type KeyboardEvent } from "react";
 import type { FileNode } from "../../app/types";
@@ -13,11 +14,19 @@ export interface NameFieldProps {
   onRenameNode(node: FileNode, name: string): void;
 }
 
+interface Draft {
+  text: string;
+  /** Typed since the last rename was asked for. */
+  edited: boolean;
+}
+
 export function NameField({ node, onRenameNode }: NameFieldProps) {
-  const [text, setText] = useState(() => shownName(node));
+  const [draft, setDraft] = useState<Draft | null>(null);
 
   const commit = () => {
-    const name = text.trim();
+    if (!draft?.edited) return;
+    setDraft({ text: draft.text, edited: false });
+    const name = draft.text.trim();
     if (name && name !== shownName(node)) onRenameNode(node, name);
   };
 
@@ -30,9 +39,12 @@ export function NameField({ node, onRenameNode }: NameFieldProps) {
   return (
     <Input
       data-testid="inspector-name"
-      value={text}
-      onChange={(event) => setText(event.target.value)}
-      onBlur={commit}
+      value={draft ? draft.text : shownName(node)}
+      onChange={(event) => setDraft({ text: event.target.value, edited: true })}
+      onBlur={() => {
+        commit();
+        setDraft(null);
+      }}
       onKeyDown={onKeyDown}
       className="h-9 font-semibold"
     />

@@ -141,6 +141,35 @@ describe("the name field", () => {
     reshow({ selectedNodes: [other] });
     expect((screen.getByTestId("inspector-name") as HTMLInputElement).value).toBe("Other");
   });
+  it("shows the stored name while not edited, and sends nothing when left without an edit", () => {
+    const node = aNode({ displayName: "Memo" });
+    const { props, reshow } = showing(node);
+    const field = () => screen.getByTestId("inspector-name") as HTMLInputElement;
+    // Renamed on the map, then undone and redone: the field follows each stored name.
+    for (const name of ["Renamed on the map", "Memo", "Renamed on the map"]) {
+      reshow({ selectedNodes: [{ ...node, displayName: name }] });
+      expect(field().value).toBe(name);
+    }
+    fireEvent.focus(field());
+    fireEvent.blur(field());
+    fireEvent.keyDown(field(), { key: "Enter" });
+    expect(props.onRenameNode).not.toHaveBeenCalled();
+  });
+
+  it("asks once for a rename confirmed with Enter and then left, and shows the stored name after", () => {
+    const node = aNode({ displayName: "Memo" });
+    const { props, reshow } = showing(node);
+    const field = () => screen.getByTestId("inspector-name") as HTMLInputElement;
+    fireEvent.change(field(), { target: { value: "Reply" } });
+    fireEvent.keyDown(field(), { key: "Enter" });
+    fireEvent.keyDown(field(), { key: "Enter" });
+    fireEvent.blur(field());
+    expect(props.onRenameNode).toHaveBeenCalledTimes(1);
+    // The rename failed: the field shows the name the node still has.
+    expect(field().value).toBe("Memo");
+    reshow({ selectedNodes: [{ ...node, displayName: "Reply" }] });
+    expect(field().value).toBe("Reply");
+  });
 });
 
 describe("notes autosave", () => {

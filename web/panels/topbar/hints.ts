@@ -1,16 +1,13 @@
-// The key hints written in the top bar's menus. Text only: the keys themselves are bound by
-// the keyboard hook and the native menu, never here.
+// The key hints written in the top bar's menus, read from the shortcuts table by the row's
+// description so that they say what the shortcuts dialog says. Text only: the keys
+// themselves are bound by the keyboard hook and the native menu, never here.
 
-/** One part of a hint: the command modifier, Shift, or a key as written. */
-export type HintPart = "Mod" | "Shift" | (string & {});
+import { shortcutKeys, shortcutText } from "../../app/keys";
 
-/** The glyphs and the key written together without separators: ⌘⇧P on a Mac, CtrlShiftP elsewhere. */
-export function hintText(parts: readonly HintPart[], mac: boolean): string {
-  return parts
-    .map((part) => {
-      if (part === "Mod") return mac ? "⌘" : "Ctrl";
-      if (part === "Shift") return mac ? "⇧" : "Shift";
-      return part;
-    })
-    .join("");
+/** The description of a row of the shortcuts table. */
+export type HintName = string;
+
+/** ⌘⇧P on a Mac, Ctrl+Shift+P elsewhere. */
+export function hintText(name: HintName, mac: boolean): string {
+  return shortcutText(shortcutKeys(name), mac);
 }
