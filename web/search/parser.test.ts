@@ -79,6 +79,12 @@ describe("parseQuery", () => {
     // negation shorthand
     ["-label:reply", "NOT relationship:reply"],
     ["-draft", "NOT draft"],
+    ["-tag:x", "NOT tag:x"],
+    ["(a -b)", "(a AND NOT b)"],
+    ["a-b -c", "(a-b AND NOT c)"],
+    ["contract-draft.docx", "(contract-draft AND docx)"],
+    ["2024-01-report.pdf", "(2024-01-report AND pdf)"],
+    ["not-guilty", "not-guilty"],
     ["-(a OR b)", "(a OR b)"],
     ["-AND", "NOT <AND>"],
     // operator words where a term belongs match nothing; unfinished operators are dropped

@@ -152,6 +152,18 @@ describe("runSearch on the canvas", () => {
   });
 
   it.each([
+    ["contract-draft.docx", "contract-draft.docx"],
+    ["2024-01-report.pdf", "2024-01-report.pdf"],
+    ["draft-contract", "draft-contract-v2.docx"],
+  ])("finds a node by a hyphenated name: %s", (text, fileName) => {
+    const named = fileNode({ fileName });
+    const other = fileNode({ fileName: "contract.docx", notes: "draft report" });
+    const result = runSearch(text, filters(), [other, named], [], projects);
+    expect(result.matchList).toEqual([named.id]);
+    expect(result.noMatches).toBe(false);
+  });
+
+  it.each([
     ["a type left out", filters({ excludedFileTypes: new Set(["PDF"]) }), [memo, folder, scan]],
     ["nodes with relationships left out", filters({ filterConnected: false }), [folder, scan]],
     ["orphans left out", filters({ filterOrphaned: false }), [letter, reply, memo]],

@@ -1,6 +1,8 @@
 // Cuts a query text into its tokens. A hand-written scanner, so that reading time grows with
 // the text's length and nothing in it can backtrack; it never throws and never drops a
-// character from a field term's value.
+// character from a field term's value. A "-" negates only where a term begins: at the start
+// of the text, after white space or after "("; between word characters it is part of the
+// word, so a file name such as contract-draft.docx is never read as a negation.
 
 function isAsciiLetter(code: number): boolean {
   return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
@@ -47,8 +49,9 @@ export interface ScannedQuery {
 
 // Each reader answers where its token would end when it starts at `at`, or `at` for none.
 
-function readField(text: string, at: number): number {
-  let i = text.charCodeAt(at) === MINUS ? at + 1 : at;
+// `termStart` says whether a term may begin at `at`, which is where a "-" negates.
+function readField(text: string, at: number, termStart: boolean): number {
+  let i = termStart && text.charCodeAt(at) === MINUS ? at + 1 : at;
   const lettersFrom = i;
   while (i < text.length && isAsciiLetter(text.charCodeAt(i))) i += 1;
   if (i === lettersFrom || text.charCodeAt(i) !== COLON) return at;
@@ -61,14 +64,23 @@ function readField(text: string, at: number): number {
   return i === valueFrom ? at : i;
 }
 
+/** Where a run of hyphens from `at` ends when a word character follows it, else `at`. */
+function hyphensJoiningWord(text: string, at: number): number {
+  let i = at;
+  while (i < text.length && text.charCodeAt(i) === MINUS) i += 1;
+  return i > at && i < text.length && isWordChar(text.charCodeAt(i)) ? i : at;
+}
+
 // Compares letters without building upper-cased copies: `lower` holds lower-case ASCII letters.
+// An operator word joined to more of a word by a hyphen ("not-guilty") is that word instead.
 function hasWordAt(text: string, at: number, lower: string): boolean {
   if (at + lower.length > text.length) return false;
   for (let k = 0; k < lower.length; k += 1) {
     if ((text.charCodeAt(at + k) | 0x20) !== lower.charCodeAt(k)) return false;
   }
   const after = at + lower.length;
-  return after === text.length || !isWordChar(text.charCodeAt(after));
+  if (after === text.length) return true;
+  return !isWordChar(text.charCodeAt(after)) && hyphensJoiningWord(text, after) === after;
 }
 
 function readOperator(text: string, at: number): TokenClass {
@@ -79,11 +91,21 @@ function readOperator(text: string, at: number): TokenClass {
   return TokenClass.Other;
 }
 
-function readWord(text: string, at: number): number {
-  let i = text.charCodeAt(at) === MINUS ? at + 1 : at;
+// Word characters, with runs of hyphens between them; a leading "-" only where a term begins.
+function readWord(text: string, at: number, termStart: boolean): number {
+  let i = termStart && text.charCodeAt(at) === MINUS ? at + 1 : at;
   const charsFrom = i;
-  while (i < text.length && isWordChar(text.charCodeAt(i))) i += 1;
+  while (i < text.length && isWordChar(text.charCodeAt(i))) {
+    i += 1;
+    if (i < text.length && text.charCodeAt(i) === MINUS) i = hyphensJoiningWord(text, i);
+  }
   return i === charsFrom ? at : i;
+}
+
+function beginsTerm(text: string, at: number): boolean {
+  if (at === 0) return true;
+  const before = text.charCodeAt(at - 1);
+  return before === OPEN || isQuerySpace(before);
 }
 
 /** The tokens of a query as spans with their classes, without copying any text. */
@@ -97,7 +119,8 @@ export function scanQuery(text: string): ScannedQuery {
   while (at < text.length) {
     // The kinds are tried in this order: field term, "(", ")", operator word, word.
     const code = text.charCodeAt(at);
-    let end = readField(text, at);
+    const termStart = beginsTerm(text, at);
+    let end = readField(text, at, termStart);
     let tokenClass: TokenClass = TokenClass.Other;
     if (end === at) {
       if (code === OPEN || code === CLOSE) {
@@ -105,7 +128,7 @@ export function scanQuery(text: string): ScannedQuery {
         tokenClass = code === OPEN ? TokenClass.Open : TokenClass.Close;
       } else {
         tokenClass = readOperator(text, at);
-        end = tokenClass === TokenClass.Other ? readWord(text, at) : at + (tokenClass === TokenClass.Or ? 2 : 3);
+        end = tokenClass === TokenClass.Other ? readWord(text, at, termStart) : at + (tokenClass === TokenClass.Or ? 2 : 3);
       }
     }
     if (end > at) {

@@ -1,4 +1,6 @@
-// The small floating button that unfolds a folded side panel. It holds no fold state.
+// The small floating button that unfolds a folded side panel. It holds no fold state. It
+// floats over the map's edge, so it takes the panel colours of the theme: a white icon on
+// translucent white would vanish over the light theme's white map.
 
 import { PanelLeftOpen, PanelRightOpen } from "lucide-react";
 
@@ -12,8 +14,10 @@ export function ExpandButton({ side, onClick }: { side: "left" | "right"; onClic
       data-testid={side === "left" ? "expand-sidebar" : "expand-inspector"}
       onClick={onClick}
       className={
-        "absolute top-16 z-30 rounded-lg border border-white/10 bg-white/10 p-2 text-[#f1f5f9] shadow-lg backdrop-blur " +
-        "hover:bg-white/20 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-cyan-400/60 " +
+        "absolute top-16 z-30 rounded-lg border border-border-color bg-bg-primary/90 p-2 text-text-primary shadow-lg " +
+        "backdrop-blur hover:bg-bg-tertiary " +
+        "dark:border-white/10 dark:bg-white/10 dark:text-[#f1f5f9] dark:hover:bg-white/20 " +
+        "focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-cyan-400/60 " +
         (side === "left" ? "left-2" : "right-2")
       }
     >

@@ -198,12 +198,12 @@ describe("opening and revealing", () => {
     reveal_item_in_dir: "Failed to reveal /d/a.xyz: The name org.freedesktop.FileManager1 was not provided",
   };
   const failures = [
-    { action: openNode, operation: "open_path", gone: false, alert: `Unable to open "a.xyz".\n${refusals.open_path}` },
+    { action: openNode, operation: "open_path", gone: false, alert: 'Unable to open "a.xyz".\nNo application is registered as handling this file.' },
     {
       action: revealNode,
       operation: "reveal_item_in_dir",
       gone: false,
-      alert: `Unable to show "a.xyz" in its folder.\n${refusals.reveal_item_in_dir}`,
+      alert: 'Unable to show "a.xyz" in its folder.\nThe name org.freedesktop.FileManager1 was not provided.',
     },
     { action: openNode, operation: "open_path", gone: true, alert: null },
     { action: revealNode, operation: "reveal_item_in_dir", gone: true, alert: null },
@@ -237,7 +237,7 @@ describe("opening and revealing", () => {
     fake.fail("list_nodes", "Failed to open database: disk I/O error");
     const show = vi.fn();
     await openNode(a, show);
-    expect(alert).toHaveBeenCalledWith('Unable to open "a.xyz".\nrefused: path not allowed');
+    expect(alert).toHaveBeenCalledWith('Unable to open "a.xyz".\nRefused: path not allowed.');
     expect(show).not.toHaveBeenCalled();
   });
 

@@ -116,7 +116,7 @@ async function reportFailure(
 ): Promise<void> {
   if (await fileIsGone(node)) return showMissing(node);
   const reason = error instanceof Error ? error.message : String(error);
-  showAlert(fileActionFailedText(action, node.fileName, reason));
+  showAlert(fileActionFailedText(action, node, reason));
 }
 
 /** Opens the file; a file that is gone goes to the "File Not Found" dialog, any other failure to an alert. */

@@ -1,14 +1,39 @@
-// The styled parts of a project's context menu. Looks only: what an item does is the
-// caller's, and the menu never opens on its own.
+// The styled parts of a project's context menu. What an item does is the caller's, and the
+// menu never opens on its own. The panel is placed only once it knows where it was opened.
 
 import * as ContextMenuPrimitive from "@radix-ui/react-context-menu";
-import type { ReactNode } from "react";
+import { createContext, useContext, useEffect, useState, type ReactNode } from "react";
 import { cn } from "../../ui";
 
-export const ProjectMenu = ContextMenuPrimitive.Root;
+const MenuOpen = createContext(false);
+
+export function ProjectMenu({ children }: { children: ReactNode }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <ContextMenuPrimitive.Root onOpenChange={setOpen}>
+      <MenuOpen.Provider value={open}>{children}</MenuOpen.Provider>
+    </ContextMenuPrimitive.Root>
+  );
+}
+
 export const ProjectMenuTrigger = ContextMenuPrimitive.Trigger;
 
+/**
+ * The trigger hands the point it was opened at to the placement in an effect, after the
+ * render that opens the menu; a panel mounted in that render would be placed at the point
+ * known before, the page's top-left corner on the first open. So the panel mounts one
+ * effect later, when the point is known.
+ */
+function usePointKnown(open: boolean): boolean {
+  const [known, setKnown] = useState(false);
+  useEffect(() => setKnown(open), [open]);
+  return open && known;
+}
+
 export function ProjectMenuContent({ children }: { children: ReactNode }) {
+  const open = useContext(MenuOpen);
+  const pointKnown = usePointKnown(open);
+  if (!pointKnown) return null;
   return (
     <ContextMenuPrimitive.Portal>
       <ContextMenuPrimitive.Content

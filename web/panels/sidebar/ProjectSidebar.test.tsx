@@ -123,6 +123,31 @@ describe("ProjectSidebar choices", () => {
     expect(seen).toEqual([{ target: beta_, x: 212, y: 110, bubbles: true }]);
   });
 
+  it("places the menu at the ellipsis from its first open on, never anywhere else first", async () => {
+    renderSidebar();
+    const control = within(item("Beta")).getByRole("button", { name: "Project actions" });
+    control.getBoundingClientRect = () => ({ left: 200, top: 100, width: 24, height: 20 }) as DOMRect;
+    // Every place the panel is put at, from its first appearance in the page.
+    const placements: string[] = [];
+    const observer = new MutationObserver(() => {
+      const wrapper = document.querySelector<HTMLElement>("[data-radix-popper-content-wrapper]");
+      const transform = wrapper?.style.transform ?? "";
+      if (/px/.test(transform) && placements[placements.length - 1] !== transform) placements.push(transform);
+    });
+    observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ["style"] });
+    for (let open = 0; open < 2; open += 1) {
+      fireEvent.click(control);
+      await screen.findByRole("menu");
+      await act(() => new Promise((done) => setTimeout(done, 50)));
+      fireEvent.keyDown(screen.getByRole("menu"), { key: "Escape" });
+      await act(() => new Promise((done) => setTimeout(done, 0)));
+      expect(screen.queryByRole("menu")).toBeNull();
+    }
+    observer.disconnect();
+    expect(placements).toHaveLength(1);
+    expect(placements[0]).toMatch(/^translate\(21\dpx, 1[01]\dpx\)$/);
+  });
+
   it.each([
     ["Open", "onSelect", beta.id],
     ["Rename", "onRename", beta],
