@@ -7,6 +7,7 @@
 
 #include "db/result.h"
 #include "lib/page_access/capabilities.h"
+#include "lib/page_access/judged_open.h"
 
 namespace corvanta {
 
@@ -17,5 +18,10 @@ PathVariables user_path_variables();
 Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view window_label,
                          std::string_view plugin, std::string_view operation, const nlohmann::json& args,
                          const PathVariables& vars);
+
+// The judge of an operation's opened paths: the real path of what was opened must lie in
+// the operation's scope. A refusal names `shown`, the path the page gave.
+PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_label, std::string plugin,
+                      std::string operation, std::string shown, PathVariables vars);
 
 }  // namespace corvanta
