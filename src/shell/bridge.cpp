@@ -225,20 +225,13 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
       });
     };
     const std::string& label = context->window.label;
+    if (plugin == "fs") return answer(run_page_fs_call(context->capabilities, label, operation, args, vars, *files));
     if (Status admitted = admit_plugin_call(context->capabilities, label, plugin, operation, args, vars); !admitted) {
       return answer(std::move(admitted).take_error());
     }
     const auto path = args.find("path");
     const std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
     const PathJudge judge = scope_judge(context->capabilities, label, plugin, operation, shown, vars);
-    if (plugin == "fs") {
-      // A throw here would leave the page without an answer: it becomes the error text.
-      try {
-        return answer(fs_operation(operation, args, *files, judge));
-      } catch (const std::exception& error) {
-        return answer(fail("Failed to " + operation + ": " + error.what()));
-      }
-    }
     Json real_args = args;
     if (!shown.empty()) {
       Result<JudgedPath> judged = judge_path(shown, judge, operation == "open_path" ? "open" : "reveal");

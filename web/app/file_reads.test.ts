@@ -4,7 +4,7 @@ import { readFileBytes, readTextFile } from "./file_reads";
 import { encodeBase64 } from "../ui";
 
 // Serves a file's bytes the way the native side does: the first answer names the size and
-// carries the first chunk, each later call with the id the next chunk, null at the end.
+// carries the first chunk, each later call with the id the next chunk.
 function chunkedFile(bytes: Uint8Array, chunk: number, fault?: { at: number; error: string }) {
   const calls: Array<Record<string, unknown>> = [];
   let offset = 0;
@@ -37,7 +37,7 @@ describe("chunked reads", () => {
 
   it.each([
     ["one answer", 16, 1],
-    ["several chunks", 4, 4], // three chunks and the closing null
+    ["several chunks", 4, 3],
   ])("gives back every byte in order from %s", async (_name, chunk, answers) => {
     const calls = chunkedFile(bytes, chunk);
     expect(await readFileBytes("/h/a.bin")).toEqual(bytes);

@@ -31,7 +31,8 @@ async function readChunks(
   accept(first.data);
   if (first.rid === null) return;
   try {
-    while (true) {
+    // The chunk that completes the size ends the read natively.
+    while (received < first.size) {
       const next = await invokePlugin<string | null>("fs", operation, { rid: first.rid });
       if (next === null) break;
       accept(next);

@@ -83,4 +83,22 @@ PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_l
   };
 }
 
+Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, std::string_view window_label,
+                                        std::string_view operation, const nlohmann::json& args,
+                                        const PathVariables& vars, OpenFiles& files) {
+  if (Status admitted = admit_plugin_call(authority, window_label, "fs", operation, args, vars); !admitted) {
+    return std::move(admitted).take_error();
+  }
+  const auto path = args.is_object() ? args.find("path") : args.end();
+  std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
+  const PathJudge judge = scope_judge(authority, std::string(window_label), "fs", std::string(operation),
+                                      std::move(shown), vars);
+  // A throw would leave the page without any answer: it becomes the error text.
+  try {
+    return fs_operation(operation, args, files, judge);
+  } catch (const std::exception& error) {
+    return fail("Failed to " + std::string(operation) + ": " + error.what());
+  }
+}
+
 }  // namespace corvanta

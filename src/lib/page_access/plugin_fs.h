@@ -42,9 +42,9 @@ class OpenFiles {
 
 // The largest file that a read returns, the same as a write's limit.
 inline constexpr uint64_t kMaxReadFileBytes = uint64_t{2} << 30;
-// The most bytes one answer carries; a larger file is read in chunks ({"chunked": true}
-// answers {"size", "rid", "data"}, then each call with the rid the next chunk, null at
-// the end).
+// The most bytes one answer carries; a larger file is read in chunks: {"chunked": true}
+// answers {"size", "rid", "data"} (rid null when the first chunk held it all), then each
+// call with the rid the next chunk; the chunk that completes the size ends the read.
 inline constexpr uint64_t kReadChunkBytes = uint64_t{8} << 20;
 
 // Answers the operation's JSON result or an error text starting "Failed to ...". Every
