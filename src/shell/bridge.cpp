@@ -215,6 +215,8 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
   const AppContext* context = &runtime_.context();
   OpenFiles* files = &open_files_;
   GtkWindow* window = runtime_.window();
+  const auto rid = args.is_object() ? args.find("rid") : args.end();
+  const int64_t lane = rid != args.end() && rid->is_number_integer() ? rid->get<int64_t>() : 0;
   files_pool_.post([context, files, window, plugin, operation, args, reply]() mutable {
     const PathVariables vars = user_path_variables();
     const auto answer = [&](Result<Json> result) {
@@ -241,7 +243,7 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
     post_to_main([window, operation, real_args = std::move(real_args), reply = std::move(reply)] {
       plugins::run_opener(window, operation, real_args, reply);
     });
-  });
+  }, lane);
 }
 
 void Bridge::run_event_operation(const std::string& operation, const Json& args, const PageReplyPtr& reply) {

@@ -21,11 +21,18 @@ Status FileWorkerPool::start(int threads) {
   return {};
 }
 
-void FileWorkerPool::post(std::function<void()> job) {
+void FileWorkerPool::post(std::function<void()> job, int64_t lane) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back(std::move(job));
+    if (lane != 0) {
+      const auto [busy, fresh] = lanes_.try_emplace(lane);
+      if (!fresh) {
+        busy->second.push_back(std::move(job));
+        return;
+      }
+    }
+    jobs_.emplace_back(lane, std::move(job));
   }
   wake_.notify_one();
 }
@@ -35,6 +42,7 @@ void FileWorkerPool::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     jobs_.clear();
+    lanes_.clear();
   }
   wake_.notify_all();
   for (pthread_t thread : threads_) pthread_join(thread, nullptr);
@@ -44,7 +52,7 @@ void FileWorkerPool::stop() {
 void* FileWorkerPool::thread_main(void* raw) {
   auto* self = static_cast<FileWorkerPool*>(raw);
   while (true) {
-    std::function<void()> job;
+    std::pair<int64_t, std::function<void()>> job;
     {
       std::unique_lock lock(self->mutex_);
       self->wake_.wait(lock, [&] { return self->stopping_ || !self->jobs_.empty(); });
@@ -52,7 +60,20 @@ void* FileWorkerPool::thread_main(void* raw) {
       job = std::move(self->jobs_.front());
       self->jobs_.pop_front();
     }
-    job();
+    job.second();
+    job.second = nullptr;
+    if (job.first == 0) continue;
+    // The lane's next job may run now.
+    std::lock_guard lock(self->mutex_);
+    const auto lane = self->lanes_.find(job.first);
+    if (lane == self->lanes_.end()) continue;
+    if (lane->second.empty()) {
+      self->lanes_.erase(lane);
+      continue;
+    }
+    self->jobs_.emplace_back(job.first, std::move(lane->second.front()));
+    lane->second.pop_front();
+    self->wake_.notify_one();
   }
 }
 

@@ -274,8 +274,10 @@ Result<Json> open_file(const Json& args, OpenFiles& files, const PathJudge& judg
   if (flag(args, "truncate")) flags |= O_TRUNC;
   if (flag(args, "create") || flag(args, "createNew")) flags |= O_CREAT;
   if (flag(args, "createNew")) flags |= O_EXCL;
+  // Reading alone never makes or changes a file; anything else may.
+  const bool changes = write || (flags & (O_CREAT | O_TRUNC)) != 0;
   Result<JudgedFile> file =
-      write ? open_judged_for_writing(*path, flags, judge, "open") : open_judged_for_reading(*path, judge, "open");
+      changes ? open_judged_for_writing(*path, flags, judge, "open") : open_judged_for_reading(*path, judge, "open");
   if (!file) return std::move(file).take_error();
   auto entry = std::make_shared<OpenFiles::Entry>();
   entry->fd = std::move(file->fd);
