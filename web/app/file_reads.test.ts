@@ -5,7 +5,7 @@ import { encodeBase64 } from "../ui";
 
 // Serves a file's bytes the way the native side does: the first answer names the size and
 // carries the first chunk, each later call with the id the next chunk.
-function chunkedFile(bytes: Uint8Array, chunk: number, fault?: { at: number; error: string }) {
+function chunkedFile(bytes: Uint8Array, chunk: number, fault?: { at: number; error: string }, claimed = bytes.length) {
   const calls: Array<Record<string, unknown>> = [];
   let offset = 0;
   const next = () => {
@@ -21,7 +21,7 @@ function chunkedFile(bytes: Uint8Array, chunk: number, fault?: { at: number; err
       if (fault && calls.length === fault.at) throw fault.error;
       if ("path" in message.args) {
         const data = next();
-        return JSON.stringify({ size: bytes.length, rid: offset < bytes.length ? 7 : null, data });
+        return JSON.stringify({ size: claimed, rid: offset < bytes.length ? 7 : null, data });
       }
       return JSON.stringify(offset < bytes.length ? next() : null);
     },
@@ -50,6 +50,15 @@ describe("chunked reads", () => {
     const text = new Uint8Array([0xef, 0xbb, 0xbf, ...new TextEncoder().encode("aé€z"), 0xff]);
     chunkedFile(text, 2);
     expect(await readTextFile("/h/t.txt")).toBe("\ufeffaé€z\ufffd");
+  });
+
+  it.each([
+    ["more bytes than the size named", 6],
+    ["fewer bytes than the size named", 14],
+  ])("refuses %s and frees the file", async (_name, claimed) => {
+    const calls = chunkedFile(bytes, 4, undefined, claimed);
+    await expect(readFileBytes("/h/a.bin")).rejects.toMatch(/^Failed to read \/h\/a.bin: /);
+    expect(calls[calls.length - 1]).toEqual({ operation: "close", rid: 7 });
   });
 
   it("fails with the native error text and frees the file", async () => {
