@@ -1,7 +1,8 @@
 #pragma once
 // The page's file access: the eleven file operations and the open files they share.
-// Paths are checked against the capability scopes before any of these runs; never call
-// one with arguments that admit_plugin_call has not admitted.
+// Calls are admitted by admit_plugin_call first; each path is then opened and judged on
+// what was really opened. Never reopens a judged path by name, never reads anything but
+// a regular file, and never blocks on a pipe or device.
 
 #include <cstdint>
 #include <functional>
