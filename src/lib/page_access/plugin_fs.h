@@ -46,6 +46,7 @@ inline constexpr uint64_t kMaxReadFileBytes = uint64_t{2} << 30;
 // The most bytes one answer carries; a larger file is read in chunks: {"chunked": true}
 // answers {"size", "rid", "data"} (rid null when the first chunk held it all), then each
 // call with the rid the next chunk; the chunk that completes the size ends the read.
+// Chunks are the file's bytes in base64 for read_text_file too: the page decodes the text.
 inline constexpr uint64_t kReadChunkBytes = uint64_t{8} << 20;
 
 // Answers the operation's JSON result or an error text starting "Failed to ...". Every
