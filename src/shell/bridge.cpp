@@ -40,6 +40,21 @@ gboolean deliver_command_answer(gpointer raw) {
   return G_SOURCE_REMOVE;
 }
 
+// Runs a job's continuation on the main thread, where replies and GTK calls belong.
+gboolean run_on_main(gpointer raw) {
+  auto* job = static_cast<std::function<void()>*>(raw);
+  (*job)();
+  delete job;
+  return G_SOURCE_REMOVE;
+}
+
+void post_to_main(std::function<void()> job) {
+  g_main_context_invoke(nullptr, run_on_main, new std::function<void()>(std::move(job)));
+}
+
+// File work runs beside the commands' thread: a read never waits behind a command.
+constexpr int kFileWorkers = 3;
+
 std::string event_name_arg(const Json& args) {
   if (!args.is_object() || !args.contains("event") || !args["event"].is_string()) return {};
   return args["event"].get<std::string>();
@@ -60,6 +75,7 @@ Bridge::~Bridge() { detach(); }
 
 Status Bridge::attach(WebKitWebView* view) {
   if (Status started = worker_.start(); !started) return started;
+  if (Status started = files_pool_.start(kFileWorkers); !started) return started;
   if (runtime_.has_plugin(Plugin::Updater)) {
     const AppContext& context = runtime_.context();
     updater::UpdaterSettings settings{
@@ -87,6 +103,7 @@ Status Bridge::attach(WebKitWebView* view) {
 
 void Bridge::detach() {
   worker_.stop();
+  files_pool_.stop();
   if (updater_) updater_->stop();
   if (content_ && message_handler_) {
     g_signal_handler_disconnect(content_, message_handler_);
@@ -158,6 +175,10 @@ void Bridge::run_command(const std::string& name, const std::string& args_json, 
 
 void Bridge::run_plugin(const std::string& plugin, const std::string& operation, const Json& args,
                         const PageReplyPtr& reply) {
+  const bool opens_path = plugin == "opener" && (operation == "open_path" || operation == "reveal_item_in_dir");
+  if ((plugin == "fs" && runtime_.has_plugin(Plugin::Fs)) || (opens_path && runtime_.has_plugin(Plugin::Opener))) {
+    return run_file_operation(plugin, operation, args, reply);
+  }
   const AppContext& context = runtime_.context();
   const PathVariables vars = user_path_variables();
   if (Status admitted = admit_plugin_call(context.capabilities, context.window.label, plugin, operation, args, vars);
@@ -171,7 +192,6 @@ void Bridge::run_plugin(const std::string& plugin, const std::string& operation,
   const auto registered = [&](Plugin which) { return runtime_.has_plugin(which); };
   if (plugin == "event") return run_event_operation(operation, args, reply);
   if (plugin == "path") return answer(path_operation(operation, args));
-  if (plugin == "fs" && registered(Plugin::Fs)) return answer(fs_operation(operation, args, open_files_));
   if (plugin == "resources" && operation == "close") {
     const bool known = args.contains("rid") && args["rid"].is_number_integer() &&
                        open_files_.close(args["rid"].get<int64_t>());
@@ -186,6 +206,44 @@ void Bridge::run_plugin(const std::string& plugin, const std::string& operation,
   if (plugin == "process" && registered(Plugin::Process)) return run_process_operation(operation, args, reply);
   if (plugin == "updater" && updater_) return updater_->run(operation, reply);
   reply->reject(plugin + "." + operation + " is not available in this application");
+}
+
+// Admitted, opened and judged on a file worker; only the answer (and an opener's launch,
+// with the real path that was judged) comes back to the main thread.
+void Bridge::run_file_operation(const std::string& plugin, const std::string& operation, const Json& args,
+                                const PageReplyPtr& reply) {
+  const AppContext* context = &runtime_.context();
+  OpenFiles* files = &open_files_;
+  GtkWindow* window = runtime_.window();
+  const auto rid = args.is_object() ? args.find("rid") : args.end();
+  const int64_t lane = rid != args.end() && rid->is_number_integer() ? rid->get<int64_t>() : 0;
+  files_pool_.post([context, files, window, plugin, operation, args, reply]() mutable {
+    const PathVariables vars = user_path_variables();
+    const auto answer = [&](Result<Json> result) {
+      const bool ok = result.ok();
+      std::string text = ok ? json_text(*result) : result.error();
+      post_to_main([reply = std::move(reply), ok, text = std::move(text)] {
+        ok ? reply->resolve(text) : reply->reject(text);
+      });
+    };
+    const std::string& label = context->window.label;
+    if (plugin == "fs") return answer(run_page_fs_call(context->capabilities, label, operation, args, vars, *files));
+    if (Status admitted = admit_plugin_call(context->capabilities, label, plugin, operation, args, vars); !admitted) {
+      return answer(std::move(admitted).take_error());
+    }
+    const auto path = args.find("path");
+    const std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
+    const PathJudge judge = scope_judge(context->capabilities, label, plugin, operation, shown, vars);
+    Json real_args = args;
+    if (!shown.empty()) {
+      Result<JudgedPath> judged = judge_path(shown, judge, operation == "open_path" ? "open" : "reveal");
+      if (!judged) return answer(std::move(judged).take_error());
+      real_args["path"] = judged->real;
+    }
+    post_to_main([window, operation, real_args = std::move(real_args), reply = std::move(reply)] {
+      plugins::run_opener(window, operation, real_args, reply);
+    });
+  }, lane);
 }
 
 void Bridge::run_event_operation(const std::string& operation, const Json& args, const PageReplyPtr& reply) {

@@ -13,6 +13,7 @@
 #include "db/result.h"
 #include "lib/page_access/plugin_fs.h"
 #include "shell/command_worker.h"
+#include "shell/file_worker_pool.h"
 #include "shell/page_reply.h"
 
 namespace corvanta::shell {
@@ -54,6 +55,8 @@ class Bridge {
   void run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply);
   void run_plugin(const std::string& plugin, const std::string& operation, const nlohmann::json& args,
                   const PageReplyPtr& reply);
+  void run_file_operation(const std::string& plugin, const std::string& operation, const nlohmann::json& args,
+                          const PageReplyPtr& reply);
   void run_event_operation(const std::string& operation, const nlohmann::json& args, const PageReplyPtr& reply);
   void run_process_operation(const std::string& operation, const nlohmann::json& args, const PageReplyPtr& reply);
   void run_test_hook(const nlohmann::json& request, const PageReplyPtr& reply);
@@ -65,6 +68,8 @@ class Bridge {
   CommandWorker worker_;
   std::unique_ptr<plugins::Updater> updater_;
   OpenFiles open_files_;
+  // Declared after the open files it works on, so that it stops first.
+  FileWorkerPool files_pool_;
   // Live page subscriptions by event name; an event goes out while its count is above 0.
   std::map<std::string, int, std::less<>> listened_;
 };

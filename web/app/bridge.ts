@@ -118,6 +118,11 @@ export function invokePlugin<T>(plugin: string, operation: string, args: Record<
   return send<T>({ kind: "plugin", plugin, operation, args });
 }
 
+/** The same, answering the reply's JSON text unparsed (a large answer is then not copied). */
+export function invokePluginText(plugin: string, operation: string, args: Record<string, unknown> = {}): Promise<string> {
+  return transport.request({ kind: "plugin", plugin, operation, args });
+}
+
 const tooLarge = (path: string) =>
   `Failed to write ${path}: the file would be larger than the limit of ${MAX_WRITE_FILE_BYTES} bytes`;
 

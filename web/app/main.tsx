@@ -6,6 +6,7 @@ import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
 import { writeFileBytes } from "./bridge";
+import { readFileBytes } from "./file_reads";
 import { importProjectBundle, saveProjectBundle } from "../dialogs/project-file";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { installDragLogging } from "./root/pageStart";
@@ -33,6 +34,7 @@ if (navigator.webdriver) {
     useDialogStore,
     useHistoryStore,
     writeFileBytes,
+    readFileBytes,
     projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
   };
 }

@@ -3,7 +3,8 @@
 // capabilities and path scopes and rejects with its error text.
 
 import { invokePlugin, writeFileBytes, writeTextPieces, type WriteFileOptions } from "./bridge";
-import { decodeBase64, encodeBase64 } from "../ui";
+import { encodeBase64 } from "../ui";
+import { readFileBytes, readTextFile } from "./file_reads";
 
 export type { WriteFileOptions } from "./bridge";
 
@@ -99,8 +100,9 @@ export const fs = {
   mkdir: (p: string, options: MkdirOptions = {}) =>
     invokePlugin<null>("fs", "mkdir", { path: p, ...options }),
   readDir: (p: string) => invokePlugin<DirEntry[]>("fs", "read_dir", { path: p }),
-  readFile: async (p: string) => decodeBase64(await invokePlugin<string>("fs", "read_file", { path: p })),
-  readTextFile: (p: string) => invokePlugin<string>("fs", "read_text_file", { path: p }),
+  /** Large files come in chunks, so a read costs about the file's size in memory. */
+  readFile: (p: string) => readFileBytes(p),
+  readTextFile: (p: string) => readTextFile(p),
   /** Yields the file's lines, without their line ends. */
   async *readTextFileLines(p: string): AsyncGenerator<string> {
     const rid = await invokePlugin<number>("fs", "read_text_file_lines", { path: p });

@@ -165,6 +165,25 @@ Status CapabilityAuthority::check_path(std::string_view window_label, std::strin
   return refused();
 }
 
+Status CapabilityAuthority::check_real_path(std::string_view window_label, std::string_view plugin,
+                                            std::string_view operation, std::string_view real_path,
+                                            std::string_view shown, const PathVariables& vars) const {
+  const AllowedOperation* op = find(window_label, plugin, operation);
+  if (!op) return check_operation(window_label, plugin, operation);
+  if (op->scope != ScopeKind::Path) return {};
+  if (real_path.find('\0') != std::string_view::npos) return fail(std::string(kNulPathError));
+  const std::vector<std::string> patterns = patterns_for(*op);
+  if (std::find(patterns.begin(), patterns.end(), "**") != patterns.end()) return {};
+  const std::string normalized = normalize_absolute_path(real_path);
+  const PathVariables real_vars{real_folder(vars.home), real_folder(vars.download)};
+  for (const std::string& pattern : patterns) {
+    const std::string expanded = expand_pattern(pattern, real_vars);
+    if (!expanded.empty() && path_matches(expanded, normalized)) return {};
+  }
+  return fail("forbidden path: " + std::string(shown) + " is outside the allowed scope of " +
+              qualified(plugin, operation));
+}
+
 Status CapabilityAuthority::check_url(std::string_view window_label, std::string_view plugin,
                                       std::string_view operation, std::string_view url) const {
   const AllowedOperation* op = find(window_label, plugin, operation);

@@ -50,6 +50,11 @@ class CapabilityAuthority {
   // A path is judged where its links lead; a path holding a NUL byte is refused outright.
   Status check_path(std::string_view window_label, std::string_view plugin, std::string_view operation,
                     std::string_view path, const PathVariables& vars) const;
+  // Judges a path that the kernel has already resolved (the real path of an opened handle),
+  // without looking at the file system for links; `shown` is the page's own path, which
+  // a refusal names.
+  Status check_real_path(std::string_view window_label, std::string_view plugin, std::string_view operation,
+                         std::string_view real_path, std::string_view shown, const PathVariables& vars) const;
   Status check_url(std::string_view window_label, std::string_view plugin, std::string_view operation,
                    std::string_view url) const;
 

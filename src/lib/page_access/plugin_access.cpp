@@ -49,7 +49,9 @@ Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view 
     if (op.plugin != plugin || op.operation != operation) continue;
     if (op.scope == ScopeKind::Path) {
       // Operations on an open file were checked when it was opened.
-      const bool on_open_file = operation == "write" || operation == "read_text_file_lines_next";
+      const bool reads_on = (operation == "read_file" || operation == "read_text_file") && args.is_object() &&
+                            args.contains("rid") && !args.contains("path");
+      const bool on_open_file = operation == "write" || operation == "read_text_file_lines_next" || reads_on;
       if (on_open_file) return {};
       const std::string* path = text_argument("path");
       if (!path) return fail(qualified + ": missing required key path");
@@ -69,6 +71,34 @@ Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view 
     return {};
   }
   return {};
+}
+
+PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_label, std::string plugin,
+                      std::string operation, std::string shown, PathVariables vars) {
+  // The authority outlives every call: it is part of the application context.
+  return [&authority, window_label = std::move(window_label), plugin = std::move(plugin),
+          operation = std::move(operation), shown = std::move(shown),
+          vars = std::move(vars)](const std::string& real_path) -> Status {
+    return authority.check_real_path(window_label, plugin, operation, real_path, shown, vars);
+  };
+}
+
+Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, std::string_view window_label,
+                                        std::string_view operation, const nlohmann::json& args,
+                                        const PathVariables& vars, OpenFiles& files) {
+  if (Status admitted = admit_plugin_call(authority, window_label, "fs", operation, args, vars); !admitted) {
+    return std::move(admitted).take_error();
+  }
+  const auto path = args.is_object() ? args.find("path") : args.end();
+  std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
+  const PathJudge judge = scope_judge(authority, std::string(window_label), "fs", std::string(operation),
+                                      std::move(shown), vars);
+  // A throw would leave the page without any answer: it becomes the error text.
+  try {
+    return fs_operation(operation, args, files, judge);
+  } catch (const std::exception& error) {
+    return fail("Failed to " + std::string(operation) + ": " + error.what());
+  }
 }
 
 }  // namespace corvanta

@@ -7,6 +7,8 @@
 
 #include "db/result.h"
 #include "lib/page_access/capabilities.h"
+#include "lib/page_access/judged_open.h"
+#include "lib/page_access/plugin_fs.h"
 
 namespace corvanta {
 
@@ -17,5 +19,17 @@ PathVariables user_path_variables();
 Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view window_label,
                          std::string_view plugin, std::string_view operation, const nlohmann::json& args,
                          const PathVariables& vars);
+
+// The judge of an operation's opened paths: the real path of what was opened must lie in
+// the operation's scope. A refusal names `shown`, the path the page gave.
+PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_label, std::string plugin,
+                      std::string operation, std::string shown, PathVariables vars);
+
+// One file operation from the page, as the bridge runs it: admitted, then every path it
+// opens judged on what was really opened. Answers the result or an error text, never
+// throws.
+Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, std::string_view window_label,
+                                        std::string_view operation, const nlohmann::json& args,
+                                        const PathVariables& vars, OpenFiles& files);
 
 }  // namespace corvanta

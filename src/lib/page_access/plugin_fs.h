@@ -1,23 +1,27 @@
 #pragma once
 // The page's file access: the eleven file operations and the open files they share.
-// Paths are checked against the capability scopes before any of these runs; never call
-// one with arguments that admit_plugin_call has not admitted.
+// Calls are admitted by admit_plugin_call first; each path is then opened and judged on
+// what was really opened. Never reopens a judged path by name, never reads anything but
+// a regular file, and never blocks on a pipe or device.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "db/result.h"
+#include "lib/page_access/judged_open.h"
 #include "lib/page_access/pending_writes.h"
 #include "lib/page_access/temp_file.h"
 
 namespace corvanta {
 
-// Files that "open" and "read_text_file_lines" leave open for later calls, by id.
+// Files that "open", "read_text_file_lines" and a chunked read leave open for later calls,
+// by id. Safe to use from several threads; an entry stays alive while a call uses it.
 class OpenFiles {
  public:
   struct Entry;
@@ -26,17 +30,31 @@ class OpenFiles {
   OpenFiles(const OpenFiles&) = delete;
   OpenFiles& operator=(const OpenFiles&) = delete;
 
-  int64_t add(std::unique_ptr<Entry> entry);
-  Entry* find(int64_t id);
+  int64_t add(std::shared_ptr<Entry> entry);
+  std::shared_ptr<Entry> find(int64_t id);
   bool close(int64_t id);
-  size_t size() const { return entries_.size(); }
+  size_t size() const;
 
  private:
-  std::map<int64_t, std::unique_ptr<Entry>> entries_;
+  mutable std::mutex mutex_;
+  std::map<int64_t, std::shared_ptr<Entry>> entries_;
   int64_t next_id_ = 1;
 };
 
-// Answers the operation's JSON result or an error text starting "Failed to ...".
+// The largest file that a read returns, the same as a write's limit.
+inline constexpr uint64_t kMaxReadFileBytes = uint64_t{2} << 30;
+// The most bytes one answer carries; a larger file is read in chunks: {"chunked": true}
+// answers {"size", "rid", "data"} (rid null when the first chunk held it all), then each
+// call with the rid the next chunk; the chunk that completes the size ends the read.
+// Chunks are the file's bytes in base64 for read_text_file too: the page decodes the text.
+inline constexpr uint64_t kReadChunkBytes = uint64_t{8} << 20;
+
+// Answers the operation's JSON result or an error text starting "Failed to ...". Every
+// path is opened first and `judge` decides on the real path of what was opened; the
+// operation then works only through that handle. Never blocks on a pipe or device.
+Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files,
+                                    const PathJudge& judge);
+// The same for a caller whose scope is every path.
 Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files);
 
 // The largest file that write_file makes: 2 GiB, the largest file the page can hold.

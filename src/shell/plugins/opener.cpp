@@ -1,5 +1,6 @@
 // The opener plugin: a path or URL opened with the program the desktop picks for it, or
-// a file shown in its folder.
+// a file shown in its folder. A path arrives as the real path that the bridge judged,
+// so the program gets the file that was admitted, not whatever a link leads to later.
 
 #include <gio/gio.h>
 
