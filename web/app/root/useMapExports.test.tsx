@@ -9,10 +9,10 @@ import { BusyOverlay } from "./BusyOverlay";
 import { useMapExports, type MapExportKind } from "./useMapExports";
 
 // The report's fonts come from the installed font packages, not from the page's server.
-vi.mock("../../dialogs/export/reportFonts", async (original) => {
-  const { testReportFonts } = await import("../../dialogs/export/testPdf");
-  return { ...(await original<object>()), loadReportFonts: testReportFonts };
-});
+vi.mock("../../dialogs/export/reportFonts", async (original) => ({
+  ...(await original<object>()),
+  loadReportFonts: async () => (await import("../../dialogs/export/testPdf")).testReportFonts(),
+}));
 
 const PNG =
   "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
