@@ -6,7 +6,9 @@
 # the web process's peak memory during the export against the picture's raw pixels and
 # against 1.2 GiB.
 # Uses build/src/shell/corvanta unless CORVANTA_APP names another binary; BENCH_RUNS sets
-# the number of runs (3).
+# the number of runs (3). To check that two builds draw the same pixels, BENCH_WORK names a
+# fixed folder for the cards' files (their folder is drawn on each card) and BENCH_KEEP a
+# file to keep the last picture in.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

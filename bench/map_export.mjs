@@ -9,7 +9,7 @@
 // Memory is the web process's peak resident size during each export (its peak reset just
 // before the press, from what it held then), against the picture's raw RGBA pixels.
 
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFile } from "node:child_process";
@@ -107,6 +107,7 @@ async function exportPng(app, file, web) {
   if (!existsSync(file)) throw new Error("no file written");
   const png = readFileSync(file);
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  if (process.env.BENCH_KEEP) writeFileSync(process.env.BENCH_KEEP, png);
   rmSync(file);
   return {
     ms: times.asked - times.pressed + (times.done - times.answered),
@@ -119,7 +120,7 @@ async function exportPng(app, file, web) {
 }
 
 async function main() {
-  const work = mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
+  const work = process.env.BENCH_WORK ?? mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
   const files = cardFiles(work);
   const app = await startApp();
   try {
