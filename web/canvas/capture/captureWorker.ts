@@ -9,8 +9,8 @@ import { StripPainter } from "./stripPainter";
 import { paintedRows, type StripPart } from "./stripParts";
 import type { CaptureFrame, WorkerReply, WorkerRequest } from "./workerMessages";
 
-/** About 4 MiB of pixels read back at a time. */
-const PIECE_BYTES = 4 * 1024 * 1024;
+/** About 2 MiB of pixels read back at a time. */
+const PIECE_BYTES = 2 * 1024 * 1024;
 
 /** The picture being drawn: its capture, its scene and the painter drawing it. */
 let current: { capture: number; scene: CaptureFrame; painter: StripPainter } | null = null;
