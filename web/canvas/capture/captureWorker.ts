@@ -1,12 +1,13 @@
 // The drawing worker of image captures: given a scene, it draws the strips it is asked
 // for, encodes each as a piece of the PNG file and sends it back. Several run side by
 // side, each on strips of its own. A strip is read back and encoded a few rows at a time,
-// so that no copy of a whole strip's pixels is ever made.
+// so that no copy of a whole strip's pixels is ever made. A strip's first row is encoded on
+// its own, never against a row drawn by another strip: a row drawn twice may differ.
 
 import { adler32Combine } from "./png/checksums";
 import { encodeStrip, StripScratch } from "./png/pngStrip";
 import { StripPainter } from "./stripPainter";
-import { paintedRows, type StripPart } from "./stripParts";
+import type { StripPart } from "./stripParts";
 import type { CaptureFrame, WorkerReply, WorkerRequest } from "./workerMessages";
 
 /** About 2 MiB of pixels read back at a time. */
@@ -38,27 +39,27 @@ self.onmessage = (event: MessageEvent<WorkerRequest>) => {
     if (request.type === "scene") {
       current = null;
       const scene = JSON.parse(request.scene) as CaptureFrame;
-      current = { capture, scene, painter: new StripPainter(scene, request.maxRows + 1) };
+      current = { capture, scene, painter: new StripPainter(scene, request.maxRows) };
       return;
     }
     if (current?.capture !== capture) throw new Error("no scene to draw");
     const { scene, painter } = current;
     const { strip } = request;
     const stride = scene.width * 4;
-    const painted = paintedRows(strip);
-    painter.paint(painted.y, painted.rows, JSON.parse(request.parts) as StripPart[]);
+    painter.paint(strip.y, strip.rows, JSON.parse(request.parts) as StripPart[]);
     const pieceRows = Math.max(1, Math.floor(PIECE_BYTES / stride));
     const chunks: Uint8Array[] = [];
     let adler = 1;
     let filteredLength = 0;
     for (let done = 0; done < strip.rows; done += pieceRows) {
       const rows = Math.min(pieceRows, strip.rows - done);
+      // Later pieces are filtered against the row above them, drawn in this same strip.
       const y = strip.y + done;
-      const bytes = painter.read(y > 0 ? y - 1 : 0, rows + (y > 0 ? 1 : 0));
+      const bytes = painter.read(done > 0 ? y - 1 : y, rows + (done > 0 ? 1 : 0));
       const piece = encodeStrip(
         {
-          pixels: y > 0 ? bytes.subarray(stride) : bytes,
-          above: y > 0 ? bytes.subarray(0, stride) : null,
+          pixels: done > 0 ? bytes.subarray(stride) : bytes,
+          above: done > 0 ? bytes.subarray(0, stride) : null,
           width: scene.width,
           rows,
           channels: scene.opaque ? 3 : 4,

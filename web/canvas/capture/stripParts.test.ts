@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { PaintedPart } from "../parts";
 import type { CaptureScene } from "./scene";
-import { paintedRows, stripParts } from "./stripParts";
+import { stripParts } from "./stripParts";
 
 const item = (name: string, top: number, bottom: number): PaintedPart => ({ part: { kind: "Rect", key: name, attrs: {} }, top, bottom });
 
@@ -19,17 +19,16 @@ const scene: CaptureScene = {
 describe("stripParts", () => {
   it.each([
     ["the first strip, from row 0", { index: 0, y: 0, rows: 80, last: false }, ["background", "high", "across"]],
-    // Rows 99..199 with the row above: map rows 44.5..95.
+    // Rows 100..200: map rows 45..95.
     ["a middle strip, with the row above it", { index: 1, y: 100, rows: 100, last: false }, ["background", "across"]],
-    ["a strip reaching an item by its row above", { index: 2, y: 211, rows: 100, last: true }, ["background", "low", "across"]],
+    ["a strip reaching an item by its first row", { index: 2, y: 210, rows: 100, last: true }, ["background", "low", "across"]],
   ])("%s draws what reaches it, in drawing order", (_, strip, names) => {
     expect(stripParts(scene, strip).map((part) => part.part.key)).toEqual(names);
   });
 
   it("names an item by the same key in every strip", () => {
     const first = stripParts(scene, { index: 0, y: 0, rows: 80, last: false });
-    const later = stripParts(scene, { index: 2, y: 211, rows: 100, last: true });
+    const later = stripParts(scene, { index: 2, y: 210, rows: 100, last: true });
     expect(first.find((part) => part.part.key === "across")?.key).toBe(later.find((part) => part.part.key === "across")?.key);
-    expect(paintedRows({ index: 2, y: 211, rows: 100, last: true })).toEqual({ y: 210, rows: 101 });
   });
 });

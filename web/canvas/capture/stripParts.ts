@@ -12,13 +12,8 @@ export interface StripPart {
   part: ScenePart;
 }
 
-/** The picture rows a strip is drawn with: one more above it, which its first row is filtered against. */
-export function paintedRows(strip: Strip): { y: number; rows: number } {
-  return strip.y > 0 ? { y: strip.y - 1, rows: strip.rows + 1 } : { y: 0, rows: strip.rows };
-}
-
 export function stripParts(scene: CaptureScene, strip: Strip): StripPart[] {
-  const { y, rows } = paintedRows(strip);
+  const { y, rows } = strip;
   // Map rows that reach the strip.
   const top = (y - scene.originY) / scene.scale;
   const bottom = (y + rows - scene.originY) / scene.scale;
