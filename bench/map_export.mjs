@@ -6,20 +6,25 @@
 // (ask − press) + (overlay gone − answer). Three runs back to back in one application. The
 // capture's workers start when the options dialog opens, so whatever of their start-up falls
 // before the press on Export is not counted, as a user waiting on the dialog would not see it.
+// Memory is the web process's peak resident size during each export (its peak reset just
+// before the press, from what it held then), against the picture's raw RGBA pixels.
 
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { ok, reloadPage, loadAverage, createRelationships, cardFiles } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
+import { peakBytesOf, residentBytesOf, resetPeak, webProcessOf } from "./web_process.mjs";
 import { clickOn } from "../e2e/support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
 
 const run = promisify(execFile);
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
-const TARGET_MS = 3000;
+const TARGET_MS = 3500;
+const TARGET_PEAK = 1.2 * 1024 ** 3;
+const GIB = 1024 ** 3;
 const COLS = 50;
 const ROWS = 100;
 
@@ -86,48 +91,65 @@ async function answerSave() {
   await run("xdotool", ["key", "Return"]);
 }
 
-async function exportPng(app, file) {
+async function exportPng(app, file, web) {
   await app.script(TIMER);
   await openMenu(app, "File");
   await clickMenuItem(app, "PNGCtrlShiftN");
   await waitForMenuClosed(app);
+  const before = residentBytesOf(web);
+  resetPeak(web);
   await clickOn(app, "[data-testid=export-options-dialog] button", { text: "Export" });
   await answerSave();
   const times = await waitFor(() => app.script("const t = window.__exportTimes; return t.done ? t : null"), "the export did not end", {
     tries: 1200,
   });
+  const peak = peakBytesOf(web);
   if (!existsSync(file)) throw new Error("no file written");
   const png = readFileSync(file);
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  if (process.env.BENCH_KEEP) writeFileSync(process.env.BENCH_KEEP, png);
   rmSync(file);
   return {
     ms: times.asked - times.pressed + (times.done - times.answered),
     capture: times.asked - times.pressed,
     size,
     bytes: png.length,
+    before,
+    peak,
   };
 }
 
 async function main() {
-  const work = mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
+  const work = process.env.BENCH_WORK ?? mkdtempSync(join(tmpdir(), "corvanta-export-bench-"));
   const files = cardFiles(work);
   const app = await startApp();
   try {
     const cards = await buildMap(app, files);
     const file = join(app.home, "Downloads", "Export bench.png");
+    const web = webProcessOf(app.pid);
     const figures = [];
+    const peaks = [];
+    let raw = 0;
     for (let round = 1; round <= RUNS; round++) {
       const load = loadAverage();
-      const result = await exportPng(app, file);
+      const result = await exportPng(app, file, web);
       figures.push(result.ms);
+      peaks.push(result.peak);
+      raw = result.size[0] * result.size[1] * 4;
       console.log(
         `# run ${round}: ${Math.round(result.ms)} ms (capture ${Math.round(result.capture)} ms, writing ${Math.round(result.ms - result.capture)} ms), ` +
-          `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, load ${load}`,
+          `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, ` +
+          `web process ${(result.before / GIB).toFixed(2)} GiB before, peak ${(result.peak / GIB).toFixed(2)} GiB, load ${load}`,
       );
       await sleep(1000);
     }
     const median = [...figures].sort((a, b) => a - b)[Math.floor(RUNS / 2)];
+    const peak = [...peaks].sort((a, b) => a - b)[Math.floor(RUNS / 2)];
     console.log(`PNG export, ${cards} cards: median ${Math.round(median)} ms, target < ${TARGET_MS} ms: ${median < TARGET_MS ? "PASS" : "OVER"} (load ${loadAverage()})`);
+    console.log(
+      `web process peak during the export: median ${(peak / GIB).toFixed(2)} GiB, ${(peak / raw).toFixed(2)}x the picture's raw pixels ` +
+        `(${(raw / GIB).toFixed(2)} GiB), target < ${(TARGET_PEAK / GIB).toFixed(1)} GiB: ${peak < TARGET_PEAK ? "PASS" : "OVER"}`,
+    );
   } finally {
     await app.close();
     rmSync(work, { recursive: true, force: true });

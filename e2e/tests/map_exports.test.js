@@ -35,11 +35,12 @@ async function seedMap(app, cards) {
   return nodes;
 }
 
-async function link(app, source, target, type) {
+/** A relationship; `bend` moves its control point off the middle of the two cards' centres. */
+async function link(app, source, target, type, bend = { x: 0, y: 0 }) {
   await ok(
     app.command("create_relationship", {
       projectId: app.projectId, sourceId: source.id, targetId: target.id, type, bidirectional: false,
-      controlX: 0, controlY: 0, startDx: 0, startDy: 0, endDx: 0, endDy: 0,
+      controlX: bend.x, controlY: bend.y, startDx: 0, startDy: 0, endDx: 0, endDy: 0,
     }),
   );
 }
@@ -53,16 +54,36 @@ function captureSize(nodes, scale, padding) {
   return [(maxX - minX) * scale + 2 * padding, (maxY - minY) * scale + 2 * padding];
 }
 
-/** Picture pixels that are ink (dark) within a box of map units, at the capture's scale. */
-function inkIn(picture, box, scale, padding) {
+const isInk = ([r, g, b]) => r + g + b < 300;
+
+/**
+ * Picture pixels that pass `test` (ink, dark, unless told) within a box of map units, at the
+ * capture's scale; the map origin lies at `origin` pixels (the padding on both axes unless told).
+ */
+function inkIn(picture, box, scale, origin, test = isInk) {
+  const [ox, oy] = typeof origin === "number" ? [origin, origin] : origin;
   let ink = 0;
   for (let y = box.top; y <= box.bottom; y += 1 / scale) {
     for (let x = box.left; x <= box.right; x += 1 / scale) {
-      const [r, g, b] = picture.pixel(Math.round(x * scale + padding), Math.round(y * scale + padding));
-      if (r + g + b < 300) ink++;
+      if (test(picture.pixel(Math.round(x * scale + ox), Math.round(y * scale + oy)))) ink++;
     }
   }
   return ink;
+}
+
+/** The unselected arrow's grey, #94a3b8, give or take its edges' blending. */
+const isArrowGrey = ([r, g, b]) => Math.abs(r - 0x94) < 24 && Math.abs(g - 0xa3) < 24 && Math.abs(b - 0xb8) < 24;
+
+/** Pixels in the picture's outer ring, `width` pixels deep, that pass `test`. */
+function inRing(picture, width, test) {
+  let found = 0;
+  for (let y = 0; y < picture.height; y++) {
+    for (let x = 0; x < picture.width; x++) {
+      const inside = x >= width && x < picture.width - width && y >= width && y < picture.height - width;
+      if (!inside && test(picture.pixel(x, y))) found++;
+    }
+  }
+  return found;
 }
 
 const dialogTitle = (app) =>
@@ -102,7 +123,7 @@ async function pdfPages(file) {
   return stdout.split("\f").slice(0, -1).map((page) => page.split("\n").map((line) => line.trim()).filter(Boolean));
 }
 
-test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes and shows nothing", async () => {
+test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes and shows nothing; a bent relationship is framed whole", async () => {
   const app = await startOnMap();
   try {
     const [a, b] = await seedMap(app, [
@@ -160,6 +181,39 @@ test("PNG, SVG and PDF of a small map hold the capture; a cancelled save writes 
     assert.deepEqual(readdirSync(downloads(app)).sort(), before);
     assert.deepEqual(await alerts(), []);
     assert.equal(await app.script("return document.querySelectorAll('[role=dialog], [role=alertdialog]').length"), 0);
+
+    // A relationship bent far up and left of both cards: its curve and label lie outside the
+    // cards' box, and the picture grows to hold them. The cards still end the picture on the
+    // right and at the bottom, which places the map in it.
+    for (const file of ["Case.png", "Case.svg", "Case.pdf"]) rmSync(join(downloads(app), file));
+    await link(app, a, b, "summarised in 東京メモ", { x: -500, y: -400 });
+    await reloadMap(app);
+    const bentAlerts = await recordAlerts(app);
+    await exportThrough(app, "png");
+    const bent = decodePng(readFileSync(join(downloads(app), "Case.png")));
+    const [cardsWidth, cardsHeight] = captureSize(nodes, 2, 60);
+    assert.ok(bent.width > cardsWidth && bent.height > cardsHeight, `picture ${bent.width}x${bent.height}`);
+    const origin = [bent.width - 60 - (b.posX + 200) * 2, bent.height - 60 - (b.posY + 80) * 2];
+    // The control point: the middle of the two cards' centres, moved by the bend.
+    const control = { x: (a.posX + b.posX) / 2 + 100 - 500, y: (a.posY + b.posY) / 2 + 40 - 400 };
+    assert.ok(origin[0] > 60 && origin[1] > 60, `the map origin lies at ${origin} in the picture`);
+    const label = { left: control.x - 40, right: control.x + 40, top: control.y - 6, bottom: control.y + 6 };
+    assert.ok(inkIn(bent, label, 2, origin) > 20, "the label is drawn");
+    // The curve, where it leaves the label on its way to the cards, left of the map origin.
+    const curve = { left: control.x + 90, right: -1, top: control.y - 20, bottom: control.y + 120 };
+    assert.ok(inkIn(bent, curve, 2, origin, isArrowGrey) > 30, "the curve is drawn beside the label");
+    // Nothing that is drawn reaches the picture's edges.
+    assert.equal(inRing(bent, 20, (p) => isInk(p) || isArrowGrey(p)), 0, "something is cut at the picture's edge");
+
+    // The SVG and the PDF frame the same box, at their own scales.
+    await exportThrough(app, "svg");
+    const bentSvg = readFileSync(join(downloads(app), "Case.svg"), "utf8");
+    const svgSize = bentSvg.match(/^<svg [^>]*width="(\d+)" height="(\d+)"/).slice(1).map(Number);
+    assert.ok(Math.abs(svgSize[0] - ((bent.width - 120) / 2 + 120)) <= 1, `SVG ${svgSize} against PNG ${bent.width}`);
+    assert.ok(Math.abs(svgSize[1] - ((bent.height - 120) / 2 + 120)) <= 1, `SVG ${svgSize} against PNG ${bent.height}`);
+    await exportThrough(app, "pdf");
+    assert.deepEqual(await pdfInfo(join(downloads(app), "Case.pdf")), { pages: 1, width: bent.width + 48, height: bent.height + 48 });
+    assert.deepEqual(await bentAlerts(), []);
   } finally {
     await app.close();
   }

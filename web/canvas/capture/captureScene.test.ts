@@ -2,11 +2,17 @@ import { describe, expect, it } from "vitest";
 import type { FileNode, Relationship } from "@contract";
 import { canvasColours, CANVAS_LIMITS } from "../model";
 import { aCard, anArrow } from "../testing/records";
-import { captureScene, type MapState } from "./captureScene";
+import { captureScene as sceneOf, type MapState } from "./captureScene";
+import type { LabelMeasure } from "./labelSize";
+
+/** Labels as wide as 7 units a character, as tall as their font, with the padding of 6 around. */
+const measure: LabelMeasure = (text, fontSize) => ({ width: text.length * 7 + 12, height: fontSize + 12 });
+const captureScene = (state: MapState, options: Parameters<typeof sceneOf>[1]) => sceneOf(state, options, measure);
 
 const node = (id: number, posX: number, posY: number): FileNode => aCard(id, posX, posY, { displayName: `Card ${id}` });
 
-const relationship = (id: number, sourceId: number, targetId: number): Relationship => anArrow(id, sourceId, targetId);
+const relationship = (id: number, sourceId: number, targetId: number, changes: Partial<Relationship> = {}): Relationship =>
+  anArrow(id, sourceId, targetId, changes);
 
 function map(changes: Partial<MapState> = {}): MapState {
   return {
@@ -52,6 +58,27 @@ describe("captureScene", () => {
     expect([scene.width, scene.height]).toEqual([(400 + 200) * 2 + 120, (100 + 80) * 2 + 120]);
     expect([scene.scale, scene.originX, scene.originY]).toEqual([2, 60, 60]);
     expect(scene.opaque).toBe(true);
+  });
+
+  it("frames an arrow bent out past the cards with its label, and nothing more without the label", () => {
+    // Cards at (0, 0) and (400, 0): the curve's control point lies 300 above their centres'
+    // middle, at (300, -260); the label "Exhibit" is 61 wide and 24 tall around it.
+    const bent = map({
+      nodes: [node(1, 0, 0), node(2, 400, 0)],
+      relationships: [relationship(10, 1, 2, { controlY: -300 })],
+      selectedRelationshipId: null,
+    });
+    const labelled = captureScene(bent, { includeLabels: true, scale: 2, padding: 60 });
+    const labelTop = -260 - 12 - 0.5;
+    expect([labelled.width, labelled.height]).toEqual([(400 + 200) * 2 + 120, (80 - labelTop) * 2 + 120]);
+    expect(labelled.originY).toBeCloseTo(60 - labelTop * 2, 9);
+    // Without its label only the curve stands out: it turns at the control point, and half the
+    // line's width lies above it.
+    const plain = captureScene(bent, { scale: 2, padding: 60 });
+    expect(plain.originY).toBeCloseTo(60 + 261 * 2, 9);
+    // The picture's frame is the same at the SVG's scale.
+    const svg = captureScene(bent, { includeLabels: true, scale: 1, padding: 60 });
+    expect([svg.width, svg.height]).toEqual([600 + 120, Math.floor(80 - labelTop + 120)]);
   });
 
   it("draws a map too large for the web view at the largest scale that fits", () => {

@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { encodeStrip } from "./png/pngStrip";
 import { inflate } from "./png/testInflate";
-import { drawPng, prepareCapture, type CaptureWorker } from "./drawPng";
+import { defaultWorkerCount, drawPng, prepareCapture, stripRuns, type CaptureWorker } from "./drawPng";
 import type { CaptureScene } from "./scene";
 import type { WorkerReply, WorkerRequest } from "./workerMessages";
 
@@ -31,6 +31,7 @@ function fakeWorkers({ failAt, delay = () => 0 }: FakeOptions = {}) {
     onerror: ((event: ErrorEvent) => void) | null = null;
     scenes: number[] = [];
     strips: number[] = [];
+    indices: number[] = [];
     terminated = false;
     private width = 0;
 
@@ -42,6 +43,7 @@ function fakeWorkers({ failAt, delay = () => 0 }: FakeOptions = {}) {
       }
       const { capture, strip } = message;
       this.strips.push(capture);
+      this.indices.push(strip.index);
       setTimeout(() => {
         if (this.terminated) return;
         if (strip.index === failAt) {
@@ -96,9 +98,9 @@ describe("drawPng", () => {
   afterEach(() => vi.useRealTimers());
 
   it("hands every strip out once and joins them in order, whatever order they come back in", async () => {
-    // Rows per strip for a width of 4096 are 1024: 3 strips for 2500 rows.
+    // Rows per strip for a width of 2048 are 1024: 3 strips for 2500 rows.
     const workers = fakeWorkers({ delay: (index) => 30 - 10 * index });
-    const png = await drawPng(scene(4096, 2500), { workers: 2, start: workers.start });
+    const png = await drawPng(scene(2048, 2500), { workers: 2, start: workers.start });
     expect(workers.started).toHaveLength(2);
     expect(workers.started.flatMap((worker) => worker.strips)).toHaveLength(3);
     const rows = await firstBytesOfRows(png);
@@ -107,9 +109,32 @@ describe("drawPng", () => {
     expect(workers.started.every((worker) => worker.terminated)).toBe(true);
   });
 
+  it("gives each worker a run of neighbouring strips, and the last of the longest run once its own is done", async () => {
+    // 1024 rows a strip: 8 strips for 8192 rows. The second worker is slow.
+    const workers = fakeWorkers({ delay: (index) => (index >= 4 ? 40 : 1) });
+    await drawPng(scene(2048, 8192), { workers: 2, start: workers.start });
+    const [fast, slow] = workers.started.map((worker) => worker.indices);
+    expect(fast.slice(0, 4)).toEqual([0, 1, 2, 3]);
+    expect(fast.slice(4)).toEqual([...fast.slice(4)].sort((a, b) => b - a));
+    expect(slow.slice(0, 2)).toEqual([4, 5]);
+    expect([...fast, ...slow].sort((a, b) => a - b)).toEqual([0, 1, 2, 3, 4, 5, 6, 7]);
+  });
+
+  it.each([
+    [7, 3, [[0, 1], [2, 3], [4, 5, 6]]],
+    [2, 3, [[], [0], [1]]],
+    [0, 2, [[], []]],
+  ])("cuts %i strips into %i runs", (strips, runs, expected) => {
+    expect(stripRuns(strips, runs)).toEqual(expected);
+  });
+
+  it("leaves one core to the page", () => {
+    expect([1, 2, 8, 16].map((cores) => defaultWorkerCount(cores))).toEqual([1, 1, 7, 8]);
+  });
+
   it("fails the whole picture when one strip fails, and stops every worker", async () => {
     const workers = fakeWorkers({ failAt: 1 });
-    await expect(drawPng(scene(4096, 2500), { workers: 3, start: workers.start })).rejects.toThrow("the strip could not be drawn");
+    await expect(drawPng(scene(2048, 2500), { workers: 3, start: workers.start })).rejects.toThrow("the strip could not be drawn");
     expect(workers.started.every((worker) => worker.terminated)).toBe(true);
   });
 

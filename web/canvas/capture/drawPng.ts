@@ -10,9 +10,10 @@
 import { pngFile } from "./png/pngFile";
 import type { EncodedStrip } from "./png/pngStrip";
 import type { CaptureScene } from "./scene";
-import { rowsPerStrip, stripPlan } from "./stripPlan";
+import { stripParts } from "./stripParts";
+import { rowsPerStrip, stripPlan, type Strip } from "./stripPlan";
 import { warmUpScene } from "./warmUpScene";
-import type { WorkerReply, WorkerRequest } from "./workerMessages";
+import type { CaptureFrame, WorkerReply, WorkerRequest } from "./workerMessages";
 
 /** What the capture needs of a worker: the page's Worker, or a stand-in in tests. */
 export interface CaptureWorker {
@@ -30,9 +31,24 @@ export interface DrawOptions {
 
 const IDLE_MS = 60_000;
 
-/** A worker a core: the page itself only hands out strips and joins them meanwhile. */
+/**
+ * A worker a core, less one: the page's own thread hands out strips and joins them, and the
+ * window's process draws the busy overlay meanwhile; a worker more only takes turns with them.
+ */
 export function defaultWorkerCount(cores = navigator.hardwareConcurrency || 2): number {
-  return Math.max(1, Math.min(8, cores));
+  return Math.max(1, Math.min(8, cores - 1));
+}
+
+/**
+ * Strip indices cut into one run of neighbours per worker, top to bottom: a worker that
+ * draws neighbouring strips builds what reaches both of them once.
+ */
+export function stripRuns(strips: number, workers: number): number[][] {
+  return Array.from({ length: workers }, (_, w) => {
+    const first = Math.floor((w * strips) / workers);
+    const end = Math.floor(((w + 1) * strips) / workers);
+    return Array.from({ length: end - first }, (_, i) => first + i);
+  });
 }
 
 const startWorker = (): CaptureWorker =>
@@ -45,10 +61,16 @@ function stopAll(workers: readonly CaptureWorker[]): void {
   for (const worker of workers) worker.terminate();
 }
 
-/** Sends `scene` and its strips to the workers, in turns; strips are tagged with `capture`. */
+/** Tells the workers the frame of `scene`; its strips will be tagged with `capture`. */
 function sendScene(workers: readonly CaptureWorker[], capture: number, scene: CaptureScene): void {
-  const text = JSON.stringify(scene);
+  const { width, height, scale, originX, originY, opaque } = scene;
+  const frame: CaptureFrame = { width, height, scale, originX, originY, opaque };
+  const text = JSON.stringify(frame);
   for (const worker of workers) worker.postMessage({ type: "scene", capture, scene: text, maxRows: rowsPerStrip(scene.width) });
+}
+
+function sendStrip(worker: CaptureWorker, capture: number, scene: CaptureScene, strip: Strip): void {
+  worker.postMessage({ type: "strip", capture, strip, parts: JSON.stringify(stripParts(scene, strip)) });
 }
 
 /**
@@ -68,7 +90,7 @@ export function prepareCapture({ workers = defaultWorkerCount(), start = startWo
       // Warm-up pictures are thrown away; workers that fail while warming up are not kept.
       worker.onmessage = null;
       worker.onerror = () => discardReady(pool);
-      for (const strip of stripPlan(scene.width, scene.height)) worker.postMessage({ type: "strip", capture, strip });
+      for (const strip of stripPlan(scene.width, scene.height)) sendStrip(worker, capture, scene, strip);
     }
     ready = { workers: pool, stop: 0 as unknown as ReturnType<typeof setTimeout> };
   }
@@ -98,8 +120,16 @@ export function drawPng(scene: CaptureScene, { workers = defaultWorkerCount(), s
   const channels = scene.opaque ? 3 : 4;
   const encoded: EncodedStrip[] = new Array(strips.length);
   const pool = takeReady() ?? Array.from({ length: Math.max(1, Math.min(workers, strips.length)) }, start);
+  const runs = stripRuns(strips.length, pool.length);
+  const workerOf = new Map(pool.map((worker, w) => [worker, w]));
+  /** A worker's next strip: the next of its own run, or, its run done, the last of the longest other. */
+  const nextStrip = (worker: CaptureWorker): number | undefined => {
+    const own = runs[workerOf.get(worker)!];
+    if (own.length) return own.shift();
+    const longest = runs.reduce((a, b) => (b.length > a.length ? b : a));
+    return longest.pop();
+  };
   return new Promise((resolve, reject) => {
-    let next = 0;
     let received = 0;
     let ended = false;
     const end = (failure?: Error) => {
@@ -110,7 +140,8 @@ export function drawPng(scene: CaptureScene, { workers = defaultWorkerCount(), s
       else resolve(pngFile(scene.width, scene.height, channels, encoded));
     };
     const handOut = (worker: CaptureWorker) => {
-      if (next < strips.length) worker.postMessage({ type: "strip", capture, strip: strips[next++] });
+      const index = nextStrip(worker);
+      if (index !== undefined) sendStrip(worker, capture, scene, strips[index]);
     };
     sendScene(pool, capture, scene);
     for (const worker of pool) {

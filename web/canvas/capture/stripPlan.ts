@@ -2,8 +2,8 @@
 // enough that their pixels are quick to allocate again and again, large enough that few
 // items are drawn twice.
 
-/** About 16 MiB of pixels per strip. */
-const STRIP_BYTES = 16 * 1024 * 1024;
+/** About 8 MiB of pixels per strip. */
+const STRIP_BYTES = 8 * 1024 * 1024;
 const MIN_ROWS = 16;
 const MAX_ROWS = 1024;
 

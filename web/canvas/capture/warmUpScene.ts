@@ -73,5 +73,7 @@ export function warmUpScene(): CaptureScene {
       colours: canvasColours("light"),
     },
     { includeIcons: true, includeLabels: true, includePrivilege: true, includeCriticalScores: true, scale: 1, padding: 20 },
+    // The picture is thrown away: a rough size frames its labels well enough.
+    (text, fontSize) => ({ width: text.length * fontSize, height: fontSize + 12 }),
   );
 }

@@ -50,7 +50,7 @@ export {
 } from "./culling";
 export { snapPosition } from "./snapping";
 export { backgroundRect, canvasColours, gridLines, type CanvasColours, type CanvasTheme, type GridLines } from "./grid";
-export { captureLayout, svgWrapping } from "./captureBox";
+export { arrowBounds, captureLayout, cardBounds, labelBounds, svgWrapping, type ArrowInk } from "./captureBox";
 export { CANVAS_LIMITS, captureScale, type CanvasLimits } from "./captureScale";
 export { arrowStyle, type ArrowStyle } from "./arrowStyle";
 export { cardStyle } from "./cardStyle";

@@ -12,6 +12,11 @@ export const ARROW_CURVE = "curve";
 
 const LABEL_PADDING = 6;
 
+/** The label's text attributes; its outline takes the text's size. */
+export function arrowLabelText(text: string, fontSize: number) {
+  return { text, fontSize, fill: "#0f172a", padding: LABEL_PADDING, align: "center" };
+}
+
 export function arrowPart(relationship: Relationship, path: ArrowPath, look: ArrowStyle, showLabel: boolean, fontSize: number): ScenePart {
   const { start, control, end } = path;
   const children: ScenePart[] = [
@@ -40,7 +45,7 @@ export function arrowPart(relationship: Relationship, path: ArrowPath, look: Arr
       attrs: { x: control.x, y: control.y, listening: false },
       children: [
         { kind: "Tag", key: "tag", attrs: { fill: "rgba(255,255,255,0.9)", stroke: "#cbd5e1", strokeWidth: 1, cornerRadius: 6 } },
-        { kind: "Text", key: "text", attrs: { text: relationship.type, fontSize, fill: "#0f172a", padding: LABEL_PADDING, align: "center" } },
+        { kind: "Text", key: "text", attrs: arrowLabelText(relationship.type, fontSize) },
       ],
     });
   }

@@ -3,7 +3,7 @@
 
 export type { ScenePart, ScenePartKind } from "./scenePart";
 export { cardPart, MISSING_MARK, paintedCard, type CardPartState, type PaintedPart } from "./cardPart";
-export { ARROW_CURVE, arrowPart, paintedArrow } from "./arrowPart";
+export { ARROW_CURVE, arrowLabelText, arrowPart, paintedArrow } from "./arrowPart";
 export {
   backgroundPart,
   controlHandlePart,

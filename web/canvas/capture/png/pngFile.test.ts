@@ -69,7 +69,14 @@ function picture(width: number, height: number): Uint8Array {
   return pixels;
 }
 
-function encodeInStrips(width: number, height: number, pixels: Uint8Array, rowsPerStrip: number, channels: 3 | 4 = 4): Uint8Array {
+function encodeInStrips(
+  width: number,
+  height: number,
+  pixels: Uint8Array,
+  rowsPerStrip: number,
+  channels: 3 | 4 = 4,
+  withAbove = true,
+): Uint8Array {
   const stride = width * 4;
   const strips = [];
   for (let y = 0; y < height; y += rowsPerStrip) {
@@ -77,7 +84,7 @@ function encodeInStrips(width: number, height: number, pixels: Uint8Array, rowsP
     strips.push(
       encodeStrip({
         pixels: pixels.slice(y * stride, (y + rows) * stride),
-        above: y > 0 ? pixels.slice((y - 1) * stride, y * stride) : null,
+        above: y > 0 && withAbove ? pixels.slice((y - 1) * stride, y * stride) : null,
         width,
         rows,
         channels,
@@ -99,6 +106,12 @@ describe("a PNG file from strips", () => {
     const decoded = await decode(encodeInStrips(width, height, pixels, rows));
     expect(decoded.crcsValid).toBe(true);
     expect([decoded.width, decoded.height]).toEqual([width, height]);
+    expect(firstDifference(decoded.pixels, pixels)).toBe(-1);
+  });
+
+  it("reads back strips given without the row above them, each first row standing on its own", async () => {
+    const pixels = picture(61, 37);
+    const decoded = await decode(encodeInStrips(61, 37, pixels, 10, 4, false));
     expect(firstDifference(decoded.pixels, pixels)).toBe(-1);
   });
 

@@ -1,5 +1,6 @@
 // One horizontal strip of a picture's RGBA pixels made ready for the PNG file, with or
-// without the alpha channel: each row filtered against the row above it ("Up"), the strip
+// without the alpha channel: each row filtered against the row above it ("Up"), or, for a
+// strip given without the row above it, its first row as it is ("None"); the strip
 // compressed on its own and wrapped in one IDAT chunk with its CRC. Strips of one picture can be encoded in any order and on any thread;
 // `pngFile` joins them. It never changes the pixels it is given.
 
@@ -8,6 +9,7 @@ import { adler32 } from "./checksums";
 import { frameChunk } from "./chunk";
 import { deflate, DeflateScratch } from "./deflate";
 
+const FILTER_NONE = 0;
 const FILTER_UP = 2;
 const HIGH_BITS = 0x80808080 | 0;
 const LOW_BITS = 0x7f7f7f7f;
@@ -15,7 +17,10 @@ const LOW_BITS = 0x7f7f7f7f;
 export interface StripPixels {
   /** `rows` rows of `width` RGBA pixels, top to bottom. */
   pixels: Uint8Array;
-  /** The picture's row just above the strip, or null for the picture's first strip. */
+  /**
+   * The picture's row just above the strip, exactly as the file has it; or null, and the
+   * strip's first row stands on its own.
+   */
   above: Uint8Array | null;
   width: number;
   rows: number;
@@ -65,12 +70,12 @@ export function filterUp(
   const aboveWords = above ? new Int32Array(above.buffer, above.byteOffset, strip.width) : null;
   for (let y = 0; y < strip.rows; y++) {
     const at = y * (rowLength + 1);
-    out[at] = FILTER_UP;
     const current = y * strip.width;
     if (y === 0 && !aboveWords) {
-      // The row above the picture's first counts as zeros: the row goes as it is.
+      out[at] = FILTER_NONE;
       rowBytes.set(pixels.subarray(0, stride));
     } else {
+      out[at] = FILTER_UP;
       const prior = y === 0 ? aboveWords! : words;
       const priorStart = y === 0 ? 0 : current - strip.width;
       for (let x = 0; x < strip.width; x++) {
