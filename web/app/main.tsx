@@ -5,7 +5,7 @@ import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
-import { writeFileBytes } from "./bridge";
+import { invokeCommand, writeFileBytes } from "./bridge";
 import { importProjectBundle, saveProjectBundle } from "../dialogs/project-file";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { installDragLogging } from "./root/pageStart";
@@ -33,6 +33,7 @@ if (navigator.webdriver) {
     useDialogStore,
     useHistoryStore,
     writeFileBytes,
+    invokeCommand,
     projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
   };
 }
