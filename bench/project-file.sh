@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks the project file in the built application under Xvfb: with a 200-file, 50 MiB
-# project, the page's export against the bundle command alone, the import against the
-# export, and the web process's peak memory against the file's size. One line per run,
-# then the medians with PASS or OVER. Uses build/src/shell/corvanta unless CORVANTA_APP
+# project, the bundle command's answer in the page, the page's export and its import, each
+# against the same command run natively in the same run (build/time_command), and the web
+# process's peak memory against the file's size. One line per run, then the medians as
+# ratios with PASS or OVER and the machine's load. Uses build/src/shell/corvanta unless CORVANTA_APP
 # names another binary; BENCH_RUNS (3) sets the number of runs.
 set -euo pipefail
 

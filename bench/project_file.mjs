@@ -1,6 +1,6 @@
 // The project file's export and import in the page, with the 200-file, 50 MiB project the
 // native bundle benchmark builds. Run through bench/project-file.sh. Per run, in a fresh
-// app: the page's export (command to file written, the save chooser answered at once), with
+// app: the bundle command natively on the app's database (the reference), the page's export (command to file written, the save chooser answered at once), with
 // the bundle command's own share of it as the page calls it, and the import of that file (the two
 // choosers answered at once). Memory is the web process's peak resident size (VmHWM),
 // reset just before the export and again before the import: each one's peak above what the
@@ -9,9 +9,22 @@
 // import is checked: every file restored with its size and a card for each, so an import
 // that silently fell short is not timed as done.
 
+import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { loadavg } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { ok, startApp, waitFor } from "../e2e/support/app.js";
+
+const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
+const timeCommandTool = process.env.CORVANTA_TIME_COMMAND ?? join(repo, "build/time_command");
+const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
+
+/** The command's own time, natively, on the app's database: the reference for every ratio. */
+function nativeCommandMs(app, name, args) {
+  const out = execFileSync(timeCommandTool, [name, JSON.stringify(args), "1"], { env: app.env, maxBuffer: 1 << 20 });
+  return JSON.parse(out.toString()).ms[0];
+}
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const FILES = 200;
@@ -71,6 +84,8 @@ async function oneRun(run) {
       () => app.script("const t = window.__corvantaTest; return !!t && t.useProjectStore.getState().currentProjectId === arguments[0]", project.id),
       "the project is not current",
     );
+    const bundleArgs = { projectId: project.id, includeLabels: true, includeTags: true, includeNotes: true };
+    const nativeMs = nativeCommandMs(app, "export_project_bundle", bundleArgs);
     const loadedPeak = peakBytesOf(webProcessOf(app.pid));
     const webBeforeExport = webProcessOf(app.pid);
     resetPeak(webBeforeExport);
@@ -135,6 +150,8 @@ async function oneRun(run) {
     if (restored !== FILES || cards !== FILES) throw new Error(`the import restored ${restored} files and ${cards} cards`);
 
     const result = {
+      load: load(),
+      nativeMs: Math.round(nativeMs),
       commandMs: Math.round(timings.commandMs),
       exportMs: Math.round(timings.exportTotalMs),
       exportAfterAnswerMs: Math.round(timings.exportAfterAnswerMs),
@@ -157,16 +174,19 @@ const results = [];
 for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
 const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
 const verdict = (pass) => (pass ? "PASS" : "OVER");
-const [command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
-  "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB", "importPeakMiB",
-  "loadedPeakMiB", "wholePeakMiB",
+const [native, command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
+  "nativeMs", "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB",
+  "importPeakMiB", "loadedPeakMiB", "wholePeakMiB",
 ].map(median);
-console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file:`);
-console.log(`  bundle command alone          ${command} ms`);
-console.log(`  export, command to file       ${exported} ms = ${(exported / command).toFixed(2)}x the command (target <= 2x)  ${verdict(exported <= 2 * command)}`);
-console.log(`  export, answer to file        ${afterAnswer} ms = ${(afterAnswer / command).toFixed(2)}x the command`);
-console.log(`  import                        ${imported} ms = ${(imported / exported).toFixed(2)}x the export (target <= 3x)  ${verdict(imported <= 3 * exported)}`);
-console.log(`  export's peak above its start  ${exportGrowth} MiB = ${(exportGrowth / file).toFixed(2)}x the file (target < 5x)  ${verdict(exportGrowth < 5 * file)}`);
-console.log(`  import's peak above its start  ${growth} MiB = ${(growth / file).toFixed(2)}x the file (target < 5x)  ${verdict(growth < 5 * file)}`);
-console.log(`  web process during the import ${importPeak} MiB peak = ${(importPeak / file).toFixed(2)}x the file`);
-console.log(`  web process, whole run        ${wholePeak} MiB peak; ${loadedPeak} MiB with the page loaded, before any export`);
+const ratio = (value, reference, target, unit = "the native command") =>
+  `${(value / reference).toFixed(2)}x ${unit} (target <= ${target}x)  ${verdict(value <= target * reference)}`;
+console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file; load ${results.map((r) => r.load).join(" | ")} during the runs, ${load()} now:`);
+console.log(`  bundle command, native          ${native} ms`);
+console.log(`  its answer in the page, parsed  ${command} ms = ${ratio(command, native, 1.5)}`);
+console.log(`  export, command to file         ${exported} ms = ${ratio(exported, native, 2)}`);
+console.log(`  export, answer to file          ${afterAnswer} ms = ${(afterAnswer / native).toFixed(2)}x the native command`);
+console.log(`  import                          ${imported} ms = ${ratio(imported, native, 3)}`);
+console.log(`  export's peak above its start   ${exportGrowth} MiB = ${ratio(exportGrowth, file, 3, "the file")}`);
+console.log(`  import's peak above its start   ${growth} MiB = ${ratio(growth, file, 3, "the file")}`);
+console.log(`  web process during the import   ${importPeak} MiB peak = ${(importPeak / file).toFixed(2)}x the file`);
+console.log(`  web process, whole run          ${wholePeak} MiB peak; ${loadedPeak} MiB with the page loaded, before any export`);

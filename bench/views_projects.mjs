@@ -14,9 +14,11 @@
 // list, and while the user switches project twenty times from it, against 100 ms; the same
 // on a list of 21 first, for what the map and the window cost on their own.
 
+import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { ok, reloadPage, loadAverage, median } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 
@@ -26,6 +28,50 @@ const FILES_PER_FOLDER = 99; // with the folders themselves, 10,000 entries
 const PROJECTS = 1000;
 const SWITCHES = 20;
 const ms = (value) => `${value.toFixed(1)} ms`;
+const timeCommandTool =
+  process.env.CORVANTA_TIME_COMMAND ?? join(dirname(fileURLToPath(import.meta.url)), "../build/time_command");
+
+/** The command's own time, natively, on the app's database. */
+function nativeCommandMs(app, name, args) {
+  const out = execFileSync(timeCommandTool, [name, JSON.stringify(args), "1"], { env: app.env, maxBuffer: 1 << 20 });
+  return JSON.parse(out.toString()).ms[0];
+}
+
+/** The same command from the page: sent to its answer parsed, as the stores call it. */
+async function pageCommandMs(app, name, args) {
+  const ms = await app.session.executeAsyncScript(
+    `const [name, args, done] = arguments;
+     const started = performance.now();
+     window.__corvantaTest.invokeCommand(name, args).then(() => done(performance.now() - started), (e) => done(String(e)));`,
+    [name, args],
+  );
+  if (typeof ms !== "number") throw new Error(`${name}: ${ms}`);
+  return ms;
+}
+
+/**
+ * Each view's answer in the page against the same regeneration natively, alternating, on a
+ * project whose map stays closed (what is measured is the answer's way, not the drawing).
+ */
+async function answerRatios(app, projectId, rootNodeId) {
+  const cases = {
+    tree: ["generate_tree_view", { payload: { projectId, rootNodeId, direction: "right" } }],
+    timeline: ["generate_timeline_view", { payload: { projectId, rootNodeId, sortBy: "modified", direction: "right" } }],
+  };
+  const figures = {};
+  for (const [kind, [name, args]] of Object.entries(cases)) {
+    const native = [];
+    const page = [];
+    await pageCommandMs(app, name, args); // the first generation makes the view; the timed ones replace it
+    for (let round = 1; round <= ROUNDS; round++) {
+      native.push(nativeCommandMs(app, name, args));
+      page.push(await pageCommandMs(app, name, args));
+    }
+    await app.command(`clear_${kind}_view`, { projectId, rootNodeId });
+    figures[kind] = { native: median(native), page: median(page) };
+  }
+  return figures;
+}
 
 
 function makeFolder(root) {
@@ -186,6 +232,11 @@ async function main() {
     }
     console.log(`# ${SWITCHES + 1} projects (no target): sidebar opened, longest frame median ${ms(median(reference.open))}; ` +
       `${SWITCHES} switches, longest frame median ${ms(median(reference.switching))}`);
+    // The answers' way on their own, before the map holds the view's cards.
+    const answerLoad = loadAverage();
+    await app.script("window.__corvantaTest.useProjectStore.getState().setCurrentProject(null)");
+    const answers = await answerRatios(app, project.id, folderNode.id);
+    await openProject(app, project.id, 1);
     await createProjects(PROJECTS - 1);
     console.log(`# ${FOLDERS * (FILES_PER_FOLDER + 1)}-entry folder, ${PROJECTS} projects; ${ROUNDS} rounds`);
 
@@ -231,6 +282,15 @@ async function main() {
         `page ${ms(pageAgain)} vs native ${ms(nativeAgain)}; ${draws} draws, ${changes} changes`,
         "<= native, one render",
         pageAgain <= nativeAgain,
+      );
+    }
+    for (const kind of ["tree", "timeline"]) {
+      const { native, page } = answers[kind];
+      line(
+        `${kind} view's answer in the page, parsed`,
+        `${ms(page)} vs native ${ms(native)} = ${(page / native).toFixed(2)}x`,
+        `<= 1.5x (load ${answerLoad})`,
+        page <= 1.5 * native,
       );
     }
     line(`sidebar opened with ${PROJECTS} projects`, `longest frame ${ms(median(figures.listOpen))}`, "<= 100 ms", median(figures.listOpen) <= 100);

@@ -126,12 +126,17 @@ class App {
 
   /**
    * Sends one bridge request as the page does; answers {ok: jsonText} or {rejected: text}
-   * (a value with an "error" key would read as a driver error to the client).
+   * (a value with an "error" key would read as a driver error to the client). A large answer
+   * is read from the path the reply names, as the page reads it.
    */
   request(message) {
     return this.session.executeAsyncScript(
       `const [message, done] = arguments;
-       window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify(message)).then(
+       window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify(message))
+         .then((reply) => typeof reply === "object" && reply !== null && typeof reply.fetch === "string"
+           ? fetch(reply.fetch).then(async (r) => { if (!r.ok) throw await r.text(); return r.text(); })
+           : reply)
+         .then(
          (reply) => done({ ok: reply }),
          (reason) => done({ rejected: reason instanceof Error ? reason.message : String(reason) }));`,
       [message],

@@ -19,6 +19,25 @@ test("the page's scheme serves no path holding a NUL", async () => {
     for (const path of ["/index.html%00.png", "/index.html%00", "/%00", "/corvanta.svg%00.html", "/index.html%zz"]) {
       assert.deepEqual(await fetched(path), [404, false], path);
     }
+
+    // A large answer is read from the scheme once, byte for byte; its path is then spent.
+    const description = "é€".repeat(100000);
+    const created = await app.command("create_project", { payload: { name: "Large", description } });
+    assert.equal(JSON.parse(created.ok).description, description);
+    const [reply, first, again] = await app.session.executeAsyncScript(
+      `const done = arguments[0];
+       window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify({ kind: "command", name: "list_projects", args: {} }))
+         .then(async (reply) => {
+           const read = async () => { const r = await fetch(reply.fetch); return [r.status, await r.text()]; };
+           done([reply, await read(), await read()]);
+         }, (e) => done(String(e)));`,
+      [],
+    );
+    assert.match(reply.fetch, /^\/__bridge\/answer\?id=[0-9a-f-]{36}$/);
+    assert.equal(first[0], 200);
+    assert.equal(JSON.parse(first[1])[0].description, description);
+    assert.deepEqual(again, [404, "no such answer: it was claimed already or has expired"]);
+    assert.deepEqual(await app.command("list_projects").then((r) => JSON.parse(r.ok)[0].description), description);
   } finally {
     await app.close();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "lib/page_access/plugin_fs.h"
+#include "shell/answer_route.h"
 #include "shell/bridge.h"
 
 namespace corvanta::shell {
@@ -246,6 +247,11 @@ void handle_request(WebKitURISchemeRequest* request, gpointer raw) {
   g_free(path);
   if (decoded == kBytesEndpoint) {
     handle_write_file(request, uri, data);
+    g_uri_unref(uri);
+    return;
+  }
+  if (decoded == kAnswerEndpoint) {
+    serve_command_answer(request, uri);
     g_uri_unref(uri);
     return;
   }

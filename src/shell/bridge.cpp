@@ -8,6 +8,7 @@
 #include "lib/page_access/plugin_access.h"
 #include "lib/page_access/plugin_path.h"
 #include "lib/app/window_events.h"
+#include "shell/answer_route.h"
 #include "shell/gtk_runtime.h"
 #include "shell/plugins/plugins.h"
 #include "shell/plugins/updater.h"
@@ -31,7 +32,8 @@ struct CommandAnswerDelivery {
 gboolean deliver_command_answer(gpointer raw) {
   auto* delivery = static_cast<CommandAnswerDelivery*>(raw);
   if (delivery->answer.kind == CommandAnswer::Kind::Ok) {
-    delivery->reply->resolve(delivery->answer.text.empty() ? "null" : delivery->answer.text);
+    if (delivery->answer.text.empty()) delivery->answer.text = "null";
+    resolve_command_answer(delivery->reply, std::move(delivery->answer.text));
   } else {
     delivery->reply->reject(delivery->answer.text);
   }

@@ -19,6 +19,18 @@ void PageReply::resolve(const std::string& json_text) {
   reply_ = nullptr;
 }
 
+void PageReply::resolve_fetch(const std::string& path) {
+  if (!reply_) return;
+  JSCValue* value = jsc_value_new_object(context_, nullptr, nullptr);
+  JSCValue* where = jsc_value_new_string(context_, path.c_str());
+  jsc_value_object_set_property(value, "fetch", where);
+  webkit_script_message_reply_return_value(reply_, value);
+  g_object_unref(where);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(reply_);
+  reply_ = nullptr;
+}
+
 void PageReply::reject(const std::string& error_text) {
   if (!reply_) return;
   webkit_script_message_reply_return_error_message(reply_, error_text.c_str());

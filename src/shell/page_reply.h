@@ -18,6 +18,9 @@ class PageReply {
 
   void resolve(const std::string& json_text);
   void reject(const std::string& error_text);
+  // Resolves with {fetch: path} instead of the text: the page reads the answer from that
+  // path of the app's scheme.
+  void resolve_fetch(const std::string& path);
   bool answered() const { return reply_ == nullptr; }
 
  private:

@@ -6,11 +6,6 @@
 import { useCallback, useMemo, useRef } from "react";
 import { CanvasView, type CanvasViewHandle } from "../canvas";
 import type { RelationshipChanges, Viewport } from "../canvas/model";
-import { GenerateTimelineDialog, GenerateTreeDialog } from "../dialogs/views";
-import { ExportOptionsDialog } from "../dialogs/export";
-import { SearchHelpDialog } from "../dialogs/search";
-import { PreferencesDialog } from "../dialogs/preferences";
-import { ExportProjectDialog } from "../dialogs/project-file";
 import { StatusBar, TopBar } from "../panels";
 import { ConfirmDialog, useLatest } from "../ui";
 import { keyHandlers } from "./actions/keyActions";
@@ -22,6 +17,7 @@ import { DotFileNotice } from "./root/DotFileNotice";
 import { ExpandButton } from "./root/ExpandButton";
 import { FileNotFoundDialog } from "./root/FileNotFoundDialog";
 import { InspectorColumn } from "./root/InspectorColumn";
+import { lazyDialog } from "./root/lazyDialog";
 import { ProjectDialogsHost, ProjectSidebarColumn } from "./root/ProjectPanels";
 import { useEscapeClearsSearch } from "./root/useEscapeClearsSearch";
 import { useExitFlush } from "./root/useExitFlush";
@@ -55,6 +51,14 @@ import { useProjectStore } from "./stores/projectStore";
 import { useRelationshipStore } from "./stores/relationshipStore";
 import { useViewStore } from "./stores/viewStore";
 import type { FileNode, Id } from "./types";
+
+// Loaded at their first opening: the first picture does not wait for their code.
+const ExportOptionsDialog = lazyDialog(() => import("../dialogs/export").then((m) => m.ExportOptionsDialog));
+const ExportProjectDialog = lazyDialog(() => import("../dialogs/project-file").then((m) => m.ExportProjectDialog));
+const GenerateTimelineDialog = lazyDialog(() => import("../dialogs/views").then((m) => m.GenerateTimelineDialog));
+const GenerateTreeDialog = lazyDialog(() => import("../dialogs/views").then((m) => m.GenerateTreeDialog));
+const SearchHelpDialog = lazyDialog(() => import("../dialogs/search").then((m) => m.SearchHelpDialog));
+const PreferencesDialog = lazyDialog(() => import("../dialogs/preferences").then((m) => m.PreferencesDialog));
 
 function currentProjectId(): Id | null {
   return useProjectStore.getState().currentProjectId;

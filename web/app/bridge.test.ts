@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import {
+  invokeCommand,
   MAX_WRITE_FILE_BYTES,
   WRITE_CHUNK_BYTES,
   setBridgeTransport,
@@ -162,6 +163,48 @@ describe("writeFileBytes", () => {
     await expect(writeFileBytes("/tmp/x", new Uint8Array(1), { createNew: true })).rejects.toBe(
       "Failed to write /tmp/x: File exists",
     );
+  });
+});
+
+describe("invokeCommand through the native bridge", () => {
+  // The message handler answers as the native side does: the answer's text, an object naming
+  // where a large answer streams from, or a rejection with the error text.
+  function nativeBridge(reply: () => Promise<unknown>) {
+    const posted: string[] = [];
+    vi.stubGlobal("webkit", {
+      messageHandlers: { corvanta: { postMessage: (message: string) => (posted.push(message), reply()) } },
+    });
+    return posted;
+  }
+
+  it.each([
+    ["a short answer", async () => '{"id":1}', { id: 1 }],
+    ["a null answer", async () => "null", null],
+  ])("parses %s from the message's text", async (_, reply, expected) => {
+    nativeBridge(reply);
+    await expect(invokeCommand("list_projects")).resolves.toEqual(expected);
+  });
+
+  it("reads a large answer from the path it names, as bytes, and parses it", async () => {
+    nativeBridge(async () => ({ fetch: "/__bridge/answer?id=abc" }));
+    const text = JSON.stringify({ files: [{ contentBase64: "QUJD".repeat(1000), fileName: "é€😀" }] });
+    const urls: string[] = [];
+    vi.stubGlobal("fetch", async (url: string) => (urls.push(url), new Response(new TextEncoder().encode(text))));
+    await expect(invokeCommand("export_project_bundle", { projectId: 1 })).resolves.toEqual(JSON.parse(text));
+    expect(urls).toEqual(["/__bridge/answer?id=abc"]);
+  });
+
+  it.each([
+    ["the command's error", () => Promise.reject(new Error("Project not found")), "Project not found"],
+    [
+      "a refused fetch of a large answer",
+      async () => ({ fetch: "/__bridge/answer?id=gone" }),
+      "no such answer: it was claimed already or has expired",
+    ],
+  ])("rejects with %s as text", async (_, reply, expected) => {
+    nativeBridge(reply);
+    vi.stubGlobal("fetch", async () => new Response(expected, { status: 404 }));
+    await expect(invokeCommand("list_nodes", { projectId: 1 })).rejects.toBe(expected);
   });
 });
 

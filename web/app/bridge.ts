@@ -68,13 +68,40 @@ function errorText(reason: unknown): string {
   return String(reason);
 }
 
+/** A large answer is left natively and named by the path it streams from. */
+interface FetchedAnswer {
+  fetch: string;
+}
+
+function isFetchedAnswer(reply: unknown): reply is FetchedAnswer {
+  return typeof reply === "object" && reply !== null && typeof (reply as FetchedAnswer).fetch === "string";
+}
+
+// Read as bytes, decoded while they arrive: tens of megabytes never cross the message bridge
+// as one string.
+async function fetchAnswer(path: string): Promise<string> {
+  const response = await fetch(path);
+  if (!response.ok) throw (await response.text()) || `Failed to read the answer at ${path}`;
+  if (!response.body) return response.text();
+  const reader = response.body.getReader();
+  const decoder = new TextDecoder();
+  const pieces: string[] = [];
+  for (let read = await reader.read(); !read.done; read = await reader.read()) {
+    pieces.push(decoder.decode(read.value, { stream: true }));
+  }
+  pieces.push(decoder.decode());
+  return pieces.join("");
+}
+
 const webkitTransport: BridgeTransport = {
   async request(message) {
     const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
     if (!handler) throw "The native bridge is not available";
     try {
       const reply = await handler.postMessage(JSON.stringify(message));
-      return typeof reply === "string" ? reply : JSON.stringify(reply ?? null);
+      if (typeof reply === "string") return reply;
+      if (isFetchedAnswer(reply)) return await fetchAnswer(reply.fetch);
+      return JSON.stringify(reply ?? null);
     } catch (reason) {
       throw errorText(reason);
     }

@@ -5,9 +5,10 @@ import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";
 import { App } from "./App";
-import { writeFileBytes } from "./bridge";
+import { invokeCommand, writeFileBytes } from "./bridge";
 import { readFileBytes } from "./file_reads";
-import { importProjectBundle, saveProjectBundle } from "../dialogs/project-file";
+import { importProjectBundle } from "../dialogs/project-file/importProjectBundle";
+import { saveProjectBundle } from "../dialogs/project-file/saveProjectBundle";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { installDragLogging } from "./root/pageStart";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
@@ -35,6 +36,7 @@ if (navigator.webdriver) {
     useHistoryStore,
     writeFileBytes,
     readFileBytes,
+    invokeCommand,
     projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
   };
 }

@@ -4,4 +4,4 @@
 
 export { CanvasView } from "./CanvasView";
 export type { CanvasViewHandle, CanvasViewProps, ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
-export { prepareCapture } from "./capture";
+export { prepareCapture } from "./lazyCapture";

@@ -6,7 +6,8 @@
 import type Konva from "konva";
 import { useCallback, type RefObject } from "react";
 import { encodeBase64, useLatest } from "../ui";
-import { captureScene, drawPng, type MapState } from "./capture";
+import type { MapState } from "./capture";
+import { loadCapture } from "./lazyCapture";
 import { svgWrapping } from "./model";
 import type { ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
 
@@ -15,6 +16,7 @@ export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, map: M
   return useCallback(
     async (options: ExportCanvasOptions): Promise<ExportCanvasResult> => {
       if (!stageRef.current) throw new Error("Stage not ready");
+      const { captureScene, drawPng } = await loadCapture();
       const scene = captureScene(latestMap.current, options);
       const png = `data:image/png;base64,${encodeBase64(await drawPng(scene))}`;
       const dataUrl = options.format === "svg" ? svgWrapping(png, scene.width, scene.height) : png;

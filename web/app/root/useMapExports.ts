@@ -4,15 +4,12 @@
 
 import { useCallback, useState, type RefObject } from "react";
 import { prepareCapture, type CanvasViewHandle } from "../../canvas";
-import {
-  EXPORT_ALERTS,
-  exportCanvasFile,
-  exportReportPdf,
-  type ExportFormat,
-  type ExportMode,
-  type ExportOptions,
-  type ExportPorts,
-  type ExportSource,
+import type {
+  ExportFormat,
+  ExportMode,
+  ExportOptions,
+  ExportPorts,
+  ExportSource,
 } from "../../dialogs/export";
 import { nextFrame, useLatest } from "../../ui";
 import { useDialogStore } from "../stores/dialogStore";
@@ -20,6 +17,8 @@ import { useNodeStore } from "../stores/nodeStore";
 import { currentProject } from "../stores/projectStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
 import { pageExportPorts } from "./exportPorts";
+
+const loadMapExports = () => import("../../dialogs/export/mapExport");
 
 export type MapExportKind = "pdf" | "pdfReport" | "png" | "svg";
 
@@ -73,11 +72,13 @@ export function useMapExports(canvas: RefObject<CanvasViewHandle | null>, ports:
         // The overlay is drawn before the capture holds the page.
         await nextFrame();
         const source = currentSource(canvas.current);
-        if (running === "report") await exportReportPdf(options, source, platform);
-        else await exportCanvasFile(chosen, options, source, platform);
+        // The exports' code (the PDF writer with it) loads with the first export.
+        const exports = await loadMapExports();
+        if (running === "report") await exports.exportReportPdf(options, source, platform);
+        else await exports.exportCanvasFile(chosen, options, source, platform);
       } catch (error) {
         console.error("[export] failed", error);
-        platform.alert(EXPORT_ALERTS.failed);
+        platform.alert((await loadMapExports()).EXPORT_ALERTS.failed);
       } finally {
         setFormat(null);
         setMode("canvas");

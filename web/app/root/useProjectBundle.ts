@@ -3,7 +3,10 @@
 // report their own failures, so nothing escapes from here.
 
 import { useCallback, useMemo, useRef, useState } from "react";
-import { importProjectBundle, saveProjectBundle, type BundleOptions, type ExportProjectDialogProps } from "../../dialogs/project-file";
+import type { BundleOptions, ExportProjectDialogProps } from "../../dialogs/project-file";
+// From their own modules: the dialog's code loads with its first opening.
+import { importProjectBundle } from "../../dialogs/project-file/importProjectBundle";
+import { saveProjectBundle } from "../../dialogs/project-file/saveProjectBundle";
 import { useDialogStore } from "../stores/dialogStore";
 import { importBundlePorts, saveBundlePorts } from "./projectBundlePorts";
 

@@ -1,0 +1,147 @@
+// Start-up of the app against a bare window. Run through bench/startup.sh (Xvfb, window
+// manager, D-Bus). Each launch is watched by screen_settle, which polls the X screen until
+// it has not changed for a while: the final picture is the last change, for the app the full
+// interface with a small project's cards (made beforehand in a fresh data home). Idle memory
+// is the resident size of the launched process and everything it started (the web and the
+// network process), 30 s after the launch.
+
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
+const build = process.env.CORVANTA_BUILD_DIR ?? join(repo, "build");
+const appBinary = process.env.CORVANTA_APP ?? join(build, "src/shell/corvanta");
+const bareBinary = join(build, "bench/startup/bare_window");
+const settleTool = join(build, "bench/startup/screen_settle");
+const timeCommand = join(build, "time_command");
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+// Without a GPU, a composited frame can be held back for seconds: the picture counts as
+// final only after this long without a change.
+const QUIET_MS = 8000;
+const IDLE_AFTER_MS = 30000;
+const CARDS = 6;
+
+const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** A fresh data home holding one project with a few cards, as the app's first list shows it. */
+function dataHome() {
+  const root = mkdtempSync(join(tmpdir(), "corvanta-startup-"));
+  for (const dir of ["home/Downloads", "data", "config", "cache"]) mkdirSync(join(root, dir), { recursive: true });
+  const env = {
+    ...process.env,
+    HOME: join(root, "home"),
+    XDG_DATA_HOME: join(root, "data"),
+    XDG_CONFIG_HOME: join(root, "config"),
+    XDG_CACHE_HOME: join(root, "cache"),
+  };
+  const call = (name, args) => execFileSync(timeCommand, [name, JSON.stringify(args), "1"], { env });
+  call("create_project", { payload: { name: "Start", description: null } });
+  const nodes = [];
+  for (let i = 0; i < CARDS; i++) {
+    const path = join(root, "home", `note-${i}.txt`);
+    writeFileSync(path, `note ${i}\n`);
+    nodes.push({ path, posX: 80 + (i % 3) * 260, posY: 80 + Math.floor(i / 3) * 200 });
+  }
+  call("add_nodes", { payload: { projectId: 1, nodes } });
+  return { root, env };
+}
+
+const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
+const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
+
+/** The process and every process below it, with their resident sizes. */
+function treeResidentBytes(top) {
+  const parents = new Map();
+  const resident = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const status = statusOf(entry);
+      parents.set(Number(entry), Number(field(status, "PPid")));
+      resident.set(Number(entry), Number(field(status, "VmRSS").replace(/\s*kB$/, "") || 0) * 1024);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  let total = 0;
+  const names = [];
+  const parts = [];
+  for (const [pid, bytes] of resident) {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) {
+      if (at !== top) continue;
+      total += bytes;
+      try {
+        names.push(field(statusOf(pid), "Name"));
+        parts.push(`${field(statusOf(pid), "Name")} ${(bytes / 2 ** 20).toFixed(0)}`);
+      } catch {}
+      break;
+    }
+  }
+  return { total, names, parts };
+}
+
+async function launch(binary, env) {
+  const watcher = spawn(settleTool, [String(QUIET_MS), "25000", binary], { env, stdio: ["ignore", "pipe", "pipe"] });
+  const started = Date.now();
+  let errors = "";
+  watcher.stderr.on("data", (chunk) => (errors += chunk));
+  const line = await new Promise((resolve, reject) => {
+    let out = "";
+    watcher.stdout.on("data", (chunk) => {
+      out += chunk;
+      if (out.includes("\n")) resolve(out.split("\n")[0]);
+    });
+    watcher.on("exit", () => reject(new Error(`screen_settle ended: ${errors}`)));
+  });
+  const picture = JSON.parse(line);
+  await sleep(Math.max(0, started + IDLE_AFTER_MS - Date.now()));
+  const memory = treeResidentBytes(picture.pid);
+  const ended = new Promise((resolve) => watcher.on("exit", resolve));
+  process.kill(picture.pid, "SIGTERM");
+  await Promise.race([ended, sleep(5000)]);
+  if (watcher.exitCode === null) {
+    process.kill(picture.pid, "SIGKILL");
+    await ended;
+  }
+  await sleep(1000);
+  return { ...picture, memoryMiB: memory.total / 2 ** 20, processes: memory.parts.join(", ") };
+}
+
+const home = dataHome();
+const figures = {};
+try {
+  for (const mode of ["off", "on"]) {
+    const env = { ...home.env };
+    if (mode === "off") env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
+    else delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
+    figures[mode] = { app: [], bare: [], loads: [] };
+    for (let run = 1; run <= RUNS; run++) {
+      figures[mode].loads.push(load());
+      for (const [who, binary] of [["bare", bareBinary], ["app", appBinary]]) {
+        const result = await launch(binary, env);
+        figures[mode][who].push(result);
+        console.log(`# compositing ${mode}, run ${run}, ${who}: ${JSON.stringify(result)}; load ${load()}`);
+      }
+    }
+  }
+} finally {
+  rmSync(home.root, { recursive: true, force: true });
+}
+
+const verdict = (pass) => (pass ? "PASS" : "OVER");
+for (const mode of ["off", "on"]) {
+  const { app, bare, loads } = figures[mode];
+  const pick = (list, key) => median(list.map((r) => r[key]));
+  const [appFinal, bareFinal] = [pick(app, "finalMs"), pick(bare, "finalMs")];
+  const [appShown, bareShown] = [pick(app, "appearMs"), pick(bare, "appearMs")];
+  const [appMemory, bareMemory] = [pick(app, "memoryMiB"), pick(bare, "memoryMiB")];
+  console.log(`compositing ${mode}, medians of ${RUNS}; load ${loads.join(" | ")}:`);
+  console.log(`  first change on screen   app ${appShown.toFixed(0)} ms, bare ${bareShown.toFixed(0)} ms`);
+  console.log(`  final picture            app ${appFinal.toFixed(0)} ms, bare ${bareFinal.toFixed(0)} ms = ${(appFinal / bareFinal).toFixed(2)}x (target <= 1.5x)  ${verdict(appFinal <= 1.5 * bareFinal)}`);
+  console.log(`  idle memory after 30 s   app ${appMemory.toFixed(0)} MiB, bare ${bareMemory.toFixed(0)} MiB = ${(appMemory / bareMemory).toFixed(2)}x (target <= 1.3x)  ${verdict(appMemory <= 1.3 * bareMemory)}`);
+}
