@@ -249,7 +249,9 @@ class ChunkedWrites : public FileAccess {
 
   // Writes may land anywhere in the home folder, and nowhere else.
   const CapabilityAuthority home_writes_{
-      Capability{.window_label = "main", .operations = {{"fs", "write_file", ScopeKind::Path, {"$HOME/**"}}}}};
+      Capability{.window_label = "main",
+                 .operations = {{"fs", "write_file", ScopeKind::Path, {"$HOME/**"}}},
+                 .general = {}}};
   PendingWrites pending_;
 };
 
