@@ -61,6 +61,7 @@ struct BodyWrite {
   GInputStream* body;  // null for an empty body
   std::shared_ptr<PendingWrites> pending;
   FileChunk chunk;
+  PathJudge judge;  // where the chunk really lands must lie in the scope
   Result<uint64_t> written = uint64_t{0};
 };
 
@@ -112,7 +113,7 @@ void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
     g_clear_error(&error);
     return fail(message);
   };
-  job->written = write_file_stream(*job->pending, job->chunk, read, kMaxWriteFileBytes);
+  job->written = write_file_stream(*job->pending, job->chunk, read, kMaxWriteFileBytes, job->judge);
   g_task_return_boolean(task, TRUE);
 }
 
@@ -133,7 +134,8 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
 // over whole, so the page sends a large file as a sequence of bounded chunks; each streams
 // to the write's temporary file on a worker thread, so the main thread never waits for the
 // disk.
-void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk) {
+void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk,
+                        PathJudge judge) {
   bool readable = true;
   GInputStream* body = read_body(request, readable);
   if (!readable) {
@@ -144,7 +146,7 @@ void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<Pending
                    "text/plain", false);
   }
   auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, std::move(pending),
-                            std::move(chunk), uint64_t{0}};
+                            std::move(chunk), std::move(judge), uint64_t{0}};
   GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
   g_task_set_task_data(task, job, nullptr);
   g_task_run_in_thread(task, write_body_in_thread);
@@ -220,11 +222,11 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
     return bad_request("invalid length in the query");
   }
   chunk.declared_length = static_cast<int64_t>(length);
-  // The scope is checked on every chunk: a later one may name any path.
-  if (Status admitted = data->bridge->admit_write_file(chunk.target.path, chunk.target.beneath); !admitted) {
-    return respond(request, 403, "Forbidden", admitted.error(), "text/plain", false);
-  }
-  write_body_to_file(request, data->pending_writes, std::move(chunk));
+  // The scope is checked on every chunk: a later one may name any path. The names are
+  // checked here; the worker judges what the write really opens.
+  Result<PathJudge> judge = data->bridge->admit_write_file(chunk.target.path, chunk.target.beneath);
+  if (!judge) return respond(request, 403, "Forbidden", judge.error(), "text/plain", false);
+  write_body_to_file(request, data->pending_writes, std::move(chunk), std::move(*judge));
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer raw) {

@@ -299,12 +299,9 @@ Status Bridge::emit(std::string_view event, std::string_view payload_json) {
   return {};
 }
 
-Status Bridge::admit_write_file(const std::string& path, const std::string& beneath) const {
+Result<PathJudge> Bridge::admit_write_file(const std::string& path, const std::string& beneath) const {
   const AppContext& context = runtime_.context();
-  Json args{{"path", path}};
-  if (!beneath.empty()) args["beneath"] = beneath;
-  return admit_plugin_call(context.capabilities, context.window.label, "fs", "write_file", args,
-                           user_path_variables());
+  return admit_write_chunk(context.capabilities, context.window.label, path, beneath, user_path_variables());
 }
 
 }  // namespace corvanta::shell

@@ -42,8 +42,8 @@ class Bridge {
   bool listens(std::string_view event) const { return view_ && listened_.contains(event); }
 
   // Whether a write-file request whose bytes arrive as a request body may write the path,
-  // and stay below `beneath` (empty: no such folder).
-  Status admit_write_file(const std::string& path, const std::string& beneath) const;
+  // and stay below `beneath` (empty: no such folder); answers the judge of what it opens.
+  Result<PathJudge> admit_write_file(const std::string& path, const std::string& beneath) const;
 
   // A new document starts with no listeners.
   void forget_listeners() { listened_.clear(); }

@@ -205,4 +205,27 @@ Result<JudgedFolder> open_judged_parent(const std::string& path, const PathJudge
   return JudgedFolder{std::move(folder), std::move(name), std::move(*real_folder), std::move(real)};
 }
 
+Result<JudgedFolder> open_judged_parent_beneath(const std::string& path, const std::string& beneath,
+                                                const PathJudge& judge, const char* what) {
+  const auto refused = [&](const std::string& reason) {
+    return fail(std::string("Failed to ") + what + " " + path + ": " + reason);
+  };
+  Result<std::vector<std::string>> below = components_beneath(beneath, path);
+  if (!below) return refused(below.error());
+  UniqueFd base(open_resolved(beneath, O_PATH | O_DIRECTORY));
+  if (!base) return failed(what, path, errno);
+  Result<std::string> real_base = real_path_of(base.get());
+  if (!real_base) return refused(real_base.error());
+  if (Status admitted = judge(*real_base); !admitted) return std::move(admitted).take_error();
+  // Reached from the judged handle, never by name: no link below it is passed.
+  const std::vector<std::string> above(below->begin(), below->end() - 1);
+  Result<UniqueFd> folder = open_folder_beneath(base.get(), beneath, above);
+  if (!folder) return refused(folder.error());
+  Result<std::string> real_folder = real_path_of(folder->get());
+  if (!real_folder) return refused(real_folder.error());
+  std::string real = joined(*real_folder, below->back());
+  if (Status admitted = judge(real); !admitted) return std::move(admitted).take_error();
+  return JudgedFolder{std::move(*folder), below->back(), std::move(*real_folder), std::move(real)};
+}
+
 }  // namespace corvanta

@@ -63,6 +63,13 @@ struct JudgedFolder {
 };
 Result<JudgedFolder> open_judged_parent(const std::string& path, const PathJudge& judge, const char* what);
 
+// The same for a write that must stay strictly below `beneath`: that folder is opened (a
+// link to it is fine: the user chose it) and its real path judged, the folders from it to
+// the destination's are reached from that handle without passing a link or a "..", and
+// the destination's real path is judged. A refused way names the component at fault.
+Result<JudgedFolder> open_judged_parent_beneath(const std::string& path, const std::string& beneath,
+                                                const PathJudge& judge, const char* what);
+
 // The real path of an open handle, as /proc/self/fd reports it, checked to name the same
 // file. Errors are the reason only.
 Result<std::string> real_path_of(int fd);

@@ -78,7 +78,7 @@ std::string mismatch(const TempFile& file, const FileChunk& chunk) {
 }  // namespace
 
 Result<uint64_t> write_file_stream(PendingWrites& pending, const FileChunk& chunk, const ReadChunk& read,
-                                   uint64_t limit) {
+                                   uint64_t limit, const PathJudge& judge) {
   const std::string& path = chunk.target.path;
   const uint64_t offset = chunk.offset;
   const int64_t declared_length = chunk.declared_length;
@@ -89,7 +89,7 @@ Result<uint64_t> write_file_stream(PendingWrites& pending, const FileChunk& chun
     // A later chunk never opens a write: without its id, the first chunk was lost.
     if (offset != 0) return refused("the chunk starts at byte " + std::to_string(offset) + " but names no write");
     if (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit) return fail(too_large(path, limit));
-    Result<std::unique_ptr<TempFile>> created = TempFile::create(chunk.target);
+    Result<std::unique_ptr<TempFile>> created = TempFile::create(chunk.target, judge);
     if (!created) return std::move(created).take_error();
     file = std::move(*created);
   } else {
@@ -104,6 +104,11 @@ Result<uint64_t> write_file_stream(PendingWrites& pending, const FileChunk& chun
     if (offset > limit || (declared_length >= 0 && static_cast<uint64_t>(declared_length) > limit - offset)) {
       pending.forget(id);
       return fail(too_large(path, limit));
+    }
+    // The folder was judged when the write opened; it may have been moved since.
+    if (Status admitted = file->judge_again(judge); !admitted) {
+      pending.forget(id);
+      return std::move(admitted).take_error();
     }
   }
   std::vector<char> buffer(1 << 20);
@@ -135,6 +140,7 @@ Result<uint64_t> write_file_stream(PendingWrites& pending, const FileChunk& chun
     pending.put_back(id, std::move(file));
     return id;
   }
+  if (status.ok()) status = file->judge_again(judge);
   if (status.ok()) status = file->commit();
   if (id != 0) pending.forget(id);
   if (!status) return std::move(status).take_error();

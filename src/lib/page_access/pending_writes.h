@@ -71,8 +71,11 @@ struct FileChunk {
 // place. Refuses a file larger than `limit`: a first chunk whose declared length passes it
 // before anything is made, any other as soon as the bytes pass it. A body that ends short of
 // its declared length fails. A failed chunk ends its write and removes its temporary file;
-// the destination is only ever changed by a whole last chunk.
+// the destination is only ever changed by a whole last chunk. `judge` is shown where every
+// chunk really lands: the first chunk's opened folder before anything is made there, that
+// folder's real path by now before a later chunk's bytes are read, and again just before
+// the last chunk puts the file in place.
 Result<uint64_t> write_file_stream(PendingWrites& pending, const FileChunk& chunk, const ReadChunk& read,
-                                   uint64_t limit);
+                                   uint64_t limit, const PathJudge& judge = admit_every_path());
 
 }  // namespace corvanta

@@ -83,6 +83,17 @@ PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_l
   };
 }
 
+Result<PathJudge> admit_write_chunk(const CapabilityAuthority& authority, std::string_view window_label,
+                                    const std::string& path, const std::string& beneath, const PathVariables& vars) {
+  nlohmann::json args{{"path", path}};
+  if (!beneath.empty()) args["beneath"] = beneath;
+  if (Status admitted = admit_plugin_call(authority, window_label, "fs", "write_file", args, vars); !admitted) {
+    return std::move(admitted).take_error();
+  }
+  // A name may lead elsewhere by the time the write opens it: what it opens is judged.
+  return scope_judge(authority, std::string(window_label), "fs", "write_file", path, vars);
+}
+
 Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, std::string_view window_label,
                                         std::string_view operation, const nlohmann::json& args,
                                         const PathVariables& vars, OpenFiles& files) {

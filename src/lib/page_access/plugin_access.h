@@ -25,6 +25,13 @@ Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view 
 PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_label, std::string plugin,
                       std::string operation, std::string shown, PathVariables vars);
 
+// One chunk of a whole-file write from the bytes channel, admitted as "fs.write_file" with
+// its path and the folder it must stay below (empty: none). The names are checked first, so
+// that a plainly forbidden write reads no body; the answer is the judge of the real paths
+// the write then opens, whose refusal names `path`.
+Result<PathJudge> admit_write_chunk(const CapabilityAuthority& authority, std::string_view window_label,
+                                    const std::string& path, const std::string& beneath, const PathVariables& vars);
+
 // One file operation from the page, as the bridge runs it: admitted, then every path it
 // opens judged on what was really opened. Answers the result or an error text, never
 // throws.

@@ -91,30 +91,17 @@ Error write_failed(const std::string& path, const std::string& reason) {
   return fail("Failed to write " + path + ": " + reason);
 }
 
-struct Place {
-  UniqueFd folder;
-  std::string name;
-};
+// The destination's folder, opened and judged, and its name in it. Errors are whole.
+Result<JudgedFolder> find_place(const WriteTarget& target, const PathJudge& judge) {
+  if (!target.beneath.empty()) return open_judged_parent_beneath(target.path, target.beneath, judge, "write");
+  // A path that ends as a folder's names no file to write.
+  const std::string name = std::filesystem::path(target.path).filename().string();
+  if (name.empty() || name == "." || name == "..") return write_failed(target.path, std::strerror(EISDIR));
+  return open_judged_parent(target.path, judge, "write");
+}
 
-// The destination's folder, open, and its name in it.
-Result<Place> find_place(const WriteTarget& target) {
-  if (!target.beneath.empty()) {
-    Result<std::vector<std::string>> components = components_beneath(target.beneath, target.path);
-    if (!components) return std::move(components).take_error();
-    Result<UniqueFd> base = open_folder(target.beneath);
-    if (!base) return std::move(base).take_error();
-    const std::vector<std::string> above(components->begin(), components->end() - 1);
-    Result<UniqueFd> folder = open_folder_beneath(base->get(), target.beneath, above);
-    if (!folder) return std::move(folder).take_error();
-    return Place{std::move(*folder), components->back()};
-  }
-  const std::filesystem::path path(target.path);
-  const std::string name = path.filename().string();
-  if (name.empty() || name == "." || name == "..") return fail(std::strerror(EISDIR));
-  const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
-  Result<UniqueFd> folder = open_folder(parent);
-  if (!folder) return std::move(folder).take_error();
-  return Place{std::move(*folder), name};
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 }  // namespace
@@ -133,13 +120,19 @@ TempFile::~TempFile() {
 
 Error TempFile::failed(int error_number) const { return write_failed(target_.path, std::strerror(error_number)); }
 
-Result<std::unique_ptr<TempFile>> TempFile::create(WriteTarget target) { return make(std::move(target), true); }
+Result<std::unique_ptr<TempFile>> TempFile::create(WriteTarget target, const PathJudge& judge) {
+  return make(std::move(target), true, judge);
+}
 
-Result<std::unique_ptr<TempFile>> TempFile::create_named(WriteTarget target) { return make(std::move(target), false); }
+Result<std::unique_ptr<TempFile>> TempFile::create_named(WriteTarget target, const PathJudge& judge) {
+  return make(std::move(target), false, judge);
+}
 
-Result<std::unique_ptr<TempFile>> TempFile::make(WriteTarget target, bool nameless_if_possible) {
-  Result<Place> place = find_place(target);
-  if (!place) return write_failed(target.path, place.error());
+Result<std::unique_ptr<TempFile>> TempFile::make(WriteTarget target, bool nameless_if_possible,
+                                                 const PathJudge& judge) {
+  // Everything below works relative to the judged folder's handle.
+  Result<JudgedFolder> place = find_place(target, judge);
+  if (!place) return std::move(place).take_error();
   struct stat info;
   if (target.create_new && ::fstatat(place->folder.get(), place->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     return write_failed(target.path, std::strerror(EEXIST));
@@ -191,6 +184,12 @@ int TempFile::link_as(int fd, const std::string& to) const {
   if (error_number == EEXIST) return EEXIST;
   if (::linkat(fd, "", folder_.get(), to.c_str(), AT_EMPTY_PATH) == 0) return 0;
   return error_number;
+}
+
+Status TempFile::judge_again(const PathJudge& judge) const {
+  Result<std::string> real_folder = real_path_of(folder_.get());
+  if (!real_folder) return write_failed(target_.path, real_folder.error());
+  return judge(joined(*real_folder, name_));
 }
 
 Status TempFile::append(std::string_view bytes) {
@@ -268,8 +267,8 @@ Status TempFile::commit_nameless(int fd) {
   }
 }
 
-Status write_whole_file(const WriteTarget& target, std::string_view bytes) {
-  Result<std::unique_ptr<TempFile>> file = TempFile::create(target);
+Status write_whole_file(const WriteTarget& target, std::string_view bytes, const PathJudge& judge) {
+  Result<std::unique_ptr<TempFile>> file = TempFile::create(target, judge);
   if (!file) return std::move(file).take_error();
   if (Status written = (*file)->append(bytes); !written) return written;
   return (*file)->commit();

@@ -5,7 +5,9 @@
 // and never leaves a temporary file behind: where the file system allows, the temporary file
 // has no name until it is complete, so a killed process leaves nothing; elsewhere it has a
 // name ".<name>.<16 hex digits>.part" that the next write of the destination removes once no
-// live write holds it.
+// live write holds it. The destination's folder is opened first and judged on its real
+// path; the file is then made and put in place relative to that open folder only, never
+// through the folder's name again.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "db/result.h"
+#include "lib/page_access/judged_open.h"
 #include "lib/page_access/safe_create.h"
 
 namespace corvanta {
@@ -27,11 +30,14 @@ struct WriteTarget {
 // under a name of its own. Dropped before it is committed, it is removed.
 class TempFile {
  public:
-  // Errors read "Failed to write <path>: <reason>". Removes the named leftovers of earlier
-  // writes of the destination that no live write holds.
-  static Result<std::unique_ptr<TempFile>> create(WriteTarget target);
+  // Errors read "Failed to write <path>: <reason>", or are the judge's refusal. `judge` is
+  // shown the real path the destination lands at (and, with `beneath`, that folder's real
+  // path) before anything is made. Removes the named leftovers of earlier writes of the
+  // destination that no live write holds.
+  static Result<std::unique_ptr<TempFile>> create(WriteTarget target, const PathJudge& judge = admit_every_path());
   // The same, always with a name: what create falls back to where a file cannot be nameless.
-  static Result<std::unique_ptr<TempFile>> create_named(WriteTarget target);
+  static Result<std::unique_ptr<TempFile>> create_named(WriteTarget target,
+                                                        const PathJudge& judge = admit_every_path());
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -41,13 +47,17 @@ class TempFile {
   // The name it has in the destination's folder until it is committed; empty while nameless.
   const std::string& temporary_name() const { return temporary_name_; }
 
+  // Shows `judge` where the file lands by now: the open folder's real path, which a move of
+  // the folder changes, with the destination's name.
+  Status judge_again(const PathJudge& judge) const;
   Status append(std::string_view bytes);
   // Makes the written bytes the destination; with create_new only while it does not exist.
   Status commit();
 
  private:
   TempFile(WriteTarget target, UniqueFd folder, UniqueFd file, std::string name, std::string temporary_name);
-  static Result<std::unique_ptr<TempFile>> make(WriteTarget target, bool nameless_if_possible);
+  static Result<std::unique_ptr<TempFile>> make(WriteTarget target, bool nameless_if_possible,
+                                                const PathJudge& judge);
   Error failed(int error_number) const;
   // Gives the nameless file open as `fd` the name `to` in the folder, never replacing
   // anything there; answers 0 or the error number.
@@ -63,8 +73,8 @@ class TempFile {
   bool committed_ = false;
 };
 
-// Writes `bytes` as the whole of the target's file.
-Status write_whole_file(const WriteTarget& target, std::string_view bytes);
+// Writes `bytes` as the whole of the target's file, where `judge` admits it.
+Status write_whole_file(const WriteTarget& target, std::string_view bytes, const PathJudge& judge = admit_every_path());
 
 // Appends all of `bytes` to the open file or, when a write fails (a full disk), cuts the
 // file back to the length it had, so that no part of the bytes stays. `path` names it in

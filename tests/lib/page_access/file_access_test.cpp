@@ -10,9 +10,11 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -209,6 +211,103 @@ TEST_F(FileAccess, ALinkSwappedDuringTheCallNeverReachesOutsideTheScope) {
   EXPECT_GT(listed, 0);
   EXPECT_GT(read, 0);
   EXPECT_GT(opened, 0);
+}
+
+// Chunked page writes as the bytes channel runs them: each chunk admitted, then written
+// where the judge admits what the write really opened.
+class ChunkedWrites : public FileAccess {
+ protected:
+  Result<uint64_t> send(const std::string& path, const std::string& beneath, uint64_t offset, bool last,
+                        uint64_t write, const std::string& text) {
+    Result<PathJudge> judge = admit_write_chunk(home_writes_, "main", path, beneath, vars_);
+    if (!judge) return std::move(judge).take_error();
+    size_t sent = 0;
+    const ReadChunk body = [&](char* buffer, size_t capacity) -> Result<size_t> {
+      const size_t n = std::min(capacity, text.size() - sent);
+      std::copy_n(text.data() + sent, n, buffer);
+      sent += n;
+      return n;
+    };
+    const FileChunk chunk{.target = {.path = path, .create_new = false, .beneath = beneath},
+                          .write = write,
+                          .offset = offset,
+                          .last = last,
+                          .declared_length = static_cast<int64_t>(text.size())};
+    return write_file_stream(pending_, chunk, body, kMaxWriteFileBytes, *judge);
+  }
+
+  std::vector<std::string> names_in(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string refusal(const std::string& path) const {
+    return "forbidden path: " + path + " is outside the allowed scope of fs.write_file";
+  }
+
+  // Writes may land anywhere in the home folder, and nowhere else.
+  const CapabilityAuthority home_writes_{
+      Capability{.window_label = "main",
+                 .operations = {{"fs", "write_file", ScopeKind::Path, {"$HOME/**"}}},
+                 .general = {}}};
+  PendingWrites pending_;
+};
+
+TEST_F(ChunkedWrites, AFolderLinkSwappedDuringTheWritesNeverGetsAFileOutsideTheScope) {
+  testing::make_dir(home_ + "/folder");
+  const std::string link = home_ + "/folder-link";
+  LinkSwapper swapper(link, home_ + "/folder", outside_);
+  int written = 0;
+  for (int i = 0; i < 1500; ++i) {
+    // Every other write must also stay below the link's folder.
+    const std::string beneath = i % 2 == 0 ? "" : link;
+    const std::string path = link + "/export-" + std::to_string(i) + ".bin";
+    const Result<uint64_t> opened = send(path, beneath, 0, false, 0, "abcd");
+    if (opened && send(path, beneath, 4, true, *opened, "efgh")) ++written;
+    ASSERT_EQ(names_in(outside_), std::vector<std::string>{}) << "written outside by write " << i;
+  }
+  // The swaps really raced the writes: some landed inside.
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(names_in(home_ + "/folder").size(), static_cast<size_t>(written));
+}
+
+TEST_F(ChunkedWrites, AWriteLandsNowhereItsFolderReallyLiesOutsideTheScope) {
+  ASSERT_EQ(::symlink(outside_.c_str(), (home_ + "/out-link").c_str()), 0);
+  testing::make_dir(home_ + "/moving");
+  testing::make_dir(home_ + "/moving-below");
+  const struct {
+    const char* what;
+    std::string folder;
+    bool beneath;          // the write must also stay below the folder
+    std::string moved_to;  // where the folder goes after the first chunk; empty: it stays
+  } cases[] = {
+      {"its folder is a link to a folder outside", home_ + "/out-link", false, ""},
+      {"the folder to stay below is a link to a folder outside", home_ + "/out-link", true, ""},
+      {"its folder is moved outside between the chunks", home_ + "/moving", false, outside_ + "/moving"},
+      {"the folder to stay below is moved outside between the chunks", home_ + "/moving-below", true,
+       outside_ + "/moving-below"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.folder + "/export.bin";
+    const std::string beneath = c.beneath ? c.folder : "";
+    const Result<uint64_t> opened = send(path, beneath, 0, false, 0, "abcd");
+    if (c.moved_to.empty()) {
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), refusal(path));
+    } else {
+      ASSERT_TRUE(opened.ok()) << opened.error();
+      ASSERT_EQ(::rename(c.folder.c_str(), c.moved_to.c_str()), 0);
+      const Result<uint64_t> last = send(path, beneath, 4, true, *opened, "efgh");
+      ASSERT_FALSE(last.ok());
+      EXPECT_EQ(last.error(), refusal(path));
+      EXPECT_EQ(names_in(c.moved_to), std::vector<std::string>{});
+    }
+    EXPECT_EQ(pending_.size(), 0u);
+  }
+  EXPECT_EQ(names_in(outside_), (std::vector<std::string>{"moving", "moving-below"}));
 }
 
 }  // namespace
