@@ -389,11 +389,9 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
       if (!status) return std::move(status).take_error();
       return Json(nullptr);
     }
-    // The destination's folder is judged where it really is, and written there.
-    Result<JudgedFolder> folder = open_judged_parent(*path, judge, "write");
-    if (!folder) return std::move(folder).take_error();
-    const WriteTarget whole{.path = folder->real, .create_new = false, .beneath = {}};
-    Status status = write_whole_file(whole, *contents);
+    // The destination's folder is judged where it really is, and written through its handle.
+    const WriteTarget whole{.path = *path, .create_new = false, .beneath = {}};
+    Status status = write_whole_file(whole, *contents, judge);
     if (!status) return std::move(status).take_error();
     return Json(nullptr);
   }
