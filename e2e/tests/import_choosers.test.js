@@ -43,7 +43,7 @@ test("both import choosers open in the home folder, so a typed relative name and
     const alerts = await recordAlerts(app);
 
     await openMenu(app, "File");
-    await clickMenuItem(app, "Import ProjectCtrlShiftI");
+    await clickMenuItem(app, "Import ProjectCtrl+Shift+I");
     await waitForMenuClosed(app);
     await typeIntoChooser("Open", "typed.corvanta");
     await typeIntoChooser("Choose a folder to restore project files into", "restore here");

@@ -16,7 +16,7 @@ import { clickMenuItem, openMenu, waitForMenuClosed } from "../support/topbar.js
 
 const run = promisify(execFile);
 
-const ITEMS = { pdf: "PDFCtrlShiftP", report: "PDF ReportCtrl⌥P", png: "PNGCtrlShiftN" };
+const ITEMS = { pdf: "PDFCtrl+Shift+P", report: "PDF ReportCtrl+Alt+P", png: "PNGCtrl+Shift+N" };
 const PROJECT = "Müller v. Tanaka – 東京 2024";
 const DESCRIPTION = "Ελληνικά: δίκη · Кириллица: дело → 東京メモ";
 // Twelve cards: file names, shown names, notes and tags in Latin, Greek, Cyrillic, CJK and arrows.
