@@ -8,6 +8,7 @@ import { App } from "./App";
 import { writeFileBytes } from "./bridge";
 import { importProjectBundle, saveProjectBundle } from "../dialogs/project-file";
 import { AutoUpdater } from "./root/AutoUpdater";
+import { shownDatabaseDamage } from "./root/damagedDatabase";
 import { installDragLogging } from "./root/pageStart";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
 import { useDialogStore } from "./stores/dialogStore";
@@ -34,6 +35,7 @@ if (navigator.webdriver) {
     useHistoryStore,
     writeFileBytes,
     projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
+    shownDatabaseDamage,
   };
 }
 

@@ -33,15 +33,23 @@ async function databaseFile(): Promise<string> {
 }
 
 let shown = false;
+let shownText: string | null = null;
 
 /** Shows the alert for a damage the first time one is reported; other failures are left to the caller. */
 export async function reportDatabaseDamage(error: unknown): Promise<void> {
   if (shown || !isDatabaseDamage(error)) return;
   shown = true;
-  showAlert(damagedDatabaseText(await databaseFile(), error));
+  shownText = damagedDatabaseText(await databaseFile(), error);
+  showAlert(shownText);
+}
+
+/** The text the alert showed, if one was shown; the native dialog's own text cannot be read back. */
+export function shownDatabaseDamage(): string | null {
+  return shownText;
 }
 
 /** For tests: the next damage is shown again. */
 export function resetDatabaseDamageReport(): void {
   shown = false;
+  shownText = null;
 }
