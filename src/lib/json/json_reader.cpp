@@ -146,18 +146,18 @@ class StrictBuilder {
 };
 
 // The library's reader takes a NUL byte for the end of the text and ignores whatever
-// follows it; JSON has no place for a raw NUL, so it is refused before reading.
+// follows it; JSON has no place for a raw NUL, so a text that read well is refused when
+// it holds one. Looking only then keeps a refusal at the depth limit from reading on.
 template <class Value>
 ParsedJsonOf<Value> parse_strict(std::string_view text, size_t max_depth) {
   ParsedJsonOf<Value> result;
-  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    result.error = "a NUL byte at offset " + std::to_string(nul);
-    result.value = nullptr;
-    return result;
-  }
   StrictBuilder<Value> builder(result, max_depth);
   bool parsed = Value::sax_parse(text.data(), text.data() + text.size(), &builder);
   if (!parsed && result.error.empty()) result.error = "malformed JSON";
+  if (size_t nul = text.find('\0'); parsed && nul != std::string_view::npos) {
+    result.error = "a NUL byte at offset " + std::to_string(nul);
+    parsed = false;
+  }
   if (!parsed) result.value = nullptr;
   return result;
 }
