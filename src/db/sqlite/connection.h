@@ -46,6 +46,10 @@ class Connection {
   }
   bool met_damage() const { return met_damage_; }
 
+  // Closing the last connection folds the log into the file; on a damaged file that
+  // would change it, so this connection's close leaves the file and its log as they are.
+  void leave_file_as_it_is() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
  private:
   void close();
   sqlite3* db_;

@@ -186,8 +186,12 @@ Result<Connection> open_database_file(const std::string& file_path) {
     return error;
   }
   Connection db(raw, file_path);
+  if (damaged_file_error(file_path)) db.leave_file_as_it_is();
   if (auto prepared = prepare_connection(db); !prepared) {
-    if (db.met_damage()) note_damaged_file(file_path, prepared.error());
+    if (db.met_damage()) {
+      note_damaged_file(file_path, prepared.error());
+      db.leave_file_as_it_is();
+    }
     return std::move(prepared).take_error();
   }
   return db;

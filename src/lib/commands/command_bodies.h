@@ -55,8 +55,11 @@ inline constexpr bool kReadsOnly =
     std::is_same_v<Args, ExportProjectBundleArgs>;
 
 // A failure on a file that SQLite found damaged marks the file for the rest of the process.
-inline std::string noted_failure(const Connection& db, std::string error) {
-  if (db.met_damage()) note_damaged_file(db.file(), error);
+inline std::string noted_failure(Connection& db, std::string error) {
+  if (db.met_damage()) {
+    note_damaged_file(db.file(), error);
+    db.leave_file_as_it_is();
+  }
   return error;
 }
 

@@ -105,6 +105,33 @@ TEST(DamagedDatabase, WritesAreRefusedWithTheDamageAndTheFileStaysAsItIs) {
   }
 }
 
+// A change still in the log when the damage shows stays there: no close folds it into
+// the damaged file, and no close empties the log.
+TEST(DamagedDatabase, TheLogIsNotFoldedIntoTheDamagedFile) {
+  testing::DataHome home;
+  const std::string file = home.db_path();
+  fill_and_fold(file);
+  // While another connection is open no command's close is the last one, so the next
+  // change stays in the log.
+  sqlite3* holder = nullptr;
+  sqlite3_open(file.c_str(), &holder);
+  sqlite3_db_config(holder, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(holder, "SELECT count(*) FROM preferences", nullptr, nullptr, nullptr);
+  ASSERT_EQ(run("set_app_preference", {{"key", "theme"}, {"value", "light"}}).kind, CommandAnswer::Kind::Ok);
+  overwrite(file, (root_page(file, "projects") - 1) * kPageSize, std::string(kPageSize, '\xA5'));
+  const std::string damaged = read_bytes(file);
+  const std::string log = read_bytes(file + "-wal");
+  ASSERT_FALSE(log.empty());
+
+  EXPECT_EQ(run("list_projects", json::object()).text, "Failed to query projects: database disk image is malformed");
+  sqlite3_close(holder);
+  // Each of these closes is now the last one on the file.
+  EXPECT_EQ(run("get_app_preference", {{"key", "theme"}}).kind, CommandAnswer::Kind::Ok);
+  EXPECT_EQ(run("list_projects", json::object()).kind, CommandAnswer::Kind::Error);
+  EXPECT_TRUE(read_bytes(file) == damaged) << "the log was folded into the damaged file";
+  EXPECT_TRUE(read_bytes(file + "-wal") == log) << "the log was changed";
+}
+
 TEST(DamagedDatabase, AnOrdinaryFailureRefusesNothing) {
   testing::DataHome home;
   const CommandAnswer missing = run("rename_project", {{"id", 999}, {"name", "x"}});
