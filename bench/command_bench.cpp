@@ -2,8 +2,11 @@
 // temporary directory that is also the data home. One line per case. The view
 // generations and a trivial command are also set against their floors (store_floors.h),
 // the same work done by hand; the ratio holds up on a busy machine where seconds do not.
+// A trivial command alone on the file is set against the same with another connection
+// open, and the refusal of a very deep page message against reading one at the limit.
 //
-//   command_bench [--keep]    (--keep leaves the temporary directory in place)
+//   command_bench [--keep] [case...]   (--keep leaves the temporary directory in place;
+//   cases: bundle views trivial alone deep list, all when none is named)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +27,7 @@
 #include "db/sqlite/database.h"
 #include "db/views/generated_views.h"
 #include "lib/commands/commands.h"
+#include "lib/page_access/page_message.h"
 #include "store_floors.h"
 
 namespace {
@@ -194,6 +198,59 @@ void bench_trivial_command(const std::string& root) {
   report_ratio("get_app_preference (one query) against its floor", command, floor, 1e6, "us");
 }
 
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// The same trivial command when its connection is the only one on the file, as in the
+// application, and while another connection is held open, which keeps the log and its
+// index in place whatever a close does. Rounds alternate, so the load hits both alike.
+void bench_trivial_alone() {
+  call("set_app_preference", {{"key", "theme"}, {"value", "dark"}});
+  const std::string args = json{{"key", "theme"}}.dump();
+  constexpr double kAloneTarget = 1.2;
+  Cost alone, accompanied;
+  for (int round = 0; round < kRounds; ++round) {
+    measure(alone, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
+    auto other = corvanta::connect();
+    if (!other) die(other.error());
+    measure(accompanied, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
+  }
+  const double ratio = median_of(alone.wall) / median_of(accompanied.wall);
+  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n",
+              "get_app_preference alone against another connection open", median_of(alone.wall) * 1e6,
+              median_of(accompanied.wall) * 1e6, ratio, kAloneTarget, ratio <= kAloneTarget ? "" : "  OVER TARGET",
+              load_average().c_str());
+  std::fflush(stdout);
+}
+
+// A page message nested a million levels deep is refused once the reader passes the
+// limit: about what reading a message at the limit costs, not a million levels' worth.
+void bench_deep_page_message() {
+  const auto nested = [](size_t depth) {
+    return R"({"kind":"command","name":"list_projects","args":{"a":)" + std::string(depth, '[') +
+           std::string(depth, ']') + "}}";
+  };
+  const std::string at_limit = nested(corvanta::kMaxPageMessageDepth - 2);
+  const std::string deep = nested(1000000);
+  constexpr int kCalls = 200;
+  constexpr double kDeepTarget = 2.0;
+  Cost accepted, refused;
+  for (int round = 0; round < kRounds; ++round) {
+    measure(accepted, [&] { if (!corvanta::parse_page_message(at_limit)) die("the message at the limit was refused"); }, kCalls);
+    measure(refused, [&] { if (corvanta::parse_page_message(deep)) die("the deep message was accepted"); }, kCalls);
+  }
+  const double ratio = median_of(refused.wall) / median_of(accepted.wall);
+  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n",
+              "1,000,000-level page message refused against 512 read", median_of(refused.wall) * 1e6,
+              median_of(accepted.wall) * 1e6, ratio, kDeepTarget, ratio <= kDeepTarget ? "" : "  OVER TARGET",
+              load_average().c_str());
+  std::fflush(stdout);
+}
+
 void bench_list_nodes(const std::string& root) {
   const std::string folder = root + "/listed";
   make_files(folder, kListedNodes, 0);
@@ -278,17 +335,27 @@ void bench_bundle(const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool keep = argc > 1 && std::string(argv[1]) == "--keep";
+  bool keep = false;
+  std::vector<std::string> cases;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--keep") keep = true;
+    else cases.emplace_back(argv[i]);
+  }
+  const auto runs = [&](const char* name) {
+    return cases.empty() || std::find(cases.begin(), cases.end(), name) != cases.end();
+  };
   std::string pattern = (std::filesystem::temp_directory_path() / "corvanta-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) die("mkdtemp");
   const std::string root = pattern;
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   std::printf("working in %s\n", root.c_str());
 
-  bench_bundle(root);  // first, while this process is still small
-  bench_views(root);
-  bench_trivial_command(root);
-  bench_list_nodes(root);
+  if (runs("bundle")) bench_bundle(root);  // first, while this process is still small
+  if (runs("views")) bench_views(root);
+  if (runs("trivial")) bench_trivial_command(root);
+  if (runs("alone")) bench_trivial_alone();
+  if (runs("deep")) bench_deep_page_message();
+  if (runs("list")) bench_list_nodes(root);
 
   if (!keep) std::filesystem::remove_all(root);
   return 0;

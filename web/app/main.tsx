@@ -10,6 +10,7 @@ import { readFileBytes } from "./file_reads";
 import { importProjectBundle } from "../dialogs/project-file/importProjectBundle";
 import { saveProjectBundle } from "../dialogs/project-file/saveProjectBundle";
 import { AutoUpdater } from "./root/AutoUpdater";
+import { shownDatabaseDamage } from "./root/damagedDatabase";
 import { installDragLogging } from "./root/pageStart";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
 import { useDialogStore } from "./stores/dialogStore";
@@ -38,6 +39,7 @@ if (navigator.webdriver) {
     readFileBytes,
     invokeCommand,
     projectFile: { saveProjectBundle, importProjectBundle, saveBundlePorts, importBundlePorts },
+    shownDatabaseDamage,
   };
 }
 

@@ -5,7 +5,10 @@
 namespace corvanta {
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), statements_(std::move(other.statements_)) {
+    : db_(std::exchange(other.db_, nullptr)),
+      file_(std::move(other.file_)),
+      met_damage_(other.met_damage_),
+      statements_(std::move(other.statements_)) {
   other.statements_.clear();
 }
 
@@ -13,6 +16,8 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     close();
     db_ = std::exchange(other.db_, nullptr);
+    file_ = std::move(other.file_);
+    met_damage_ = other.met_damage_;
     statements_ = std::move(other.statements_);
     other.statements_.clear();
   }
@@ -37,20 +42,21 @@ Result<Statement> Connection::prepare(const std::string& sql) {
     // A caller that stepped to the end may still hold it; start it afresh for this one.
     sqlite3_reset(found->second);
     sqlite3_clear_bindings(found->second);
-    return Statement(db_, found->second);
+    return Statement(*this, found->second);
   }
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr) != SQLITE_OK) {
+  if (note_result(sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr)) !=
+      SQLITE_OK) {
     return fail(sqlite3_errmsg(db_));
   }
-  if (nested) return Statement(db_, stmt, /*owned=*/true);
+  if (nested) return Statement(*this, stmt, /*owned=*/true);
   statements_.emplace(sql, stmt);
-  return Statement(db_, stmt);
+  return Statement(*this, stmt);
 }
 
 Status Connection::exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+  if (note_result(sqlite3_exec(db_, sql, nullptr, nullptr, &message)) != SQLITE_OK) {
     std::string text = message ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
     return fail(std::move(text));

@@ -9,13 +9,15 @@
 #include <unordered_map>
 
 #include "db/result.h"
+#include "db/sqlite/damaged_files.h"
 #include "db/sqlite/statement.h"
 
 namespace corvanta {
 
 class Connection {
  public:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  // `file` is the path the connection was opened with, under which a damage is recorded.
+  explicit Connection(sqlite3* db, std::string file = {}) : db_(db), file_(std::move(file)) {}
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   Connection(Connection&& other) noexcept;
@@ -34,9 +36,25 @@ class Connection {
   int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
   int changes() const { return sqlite3_changes(db_); }
 
+  const std::string& file() const { return file_; }
+
+  // Every result code of a call on this connection passes here; a damage code is kept, so
+  // the command can tell a damaged file from an ordinary failure after the fact.
+  int note_result(int result_code) {
+    if (is_damage_code(result_code)) met_damage_ = true;
+    return result_code;
+  }
+  bool met_damage() const { return met_damage_; }
+
+  // Closing the last connection folds the log into the file; on a damaged file that
+  // would change it, so this connection's close leaves the file and its log as they are.
+  void leave_file_as_it_is() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
  private:
   void close();
   sqlite3* db_;
+  std::string file_;
+  bool met_damage_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

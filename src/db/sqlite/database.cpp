@@ -33,7 +33,7 @@ std::optional<std::string> home_dir() {
 // that one failure means "already migrated", every other one is real.
 Status add_column(Connection& db, const char* sql, const std::string& failure_prefix) {
   char* message = nullptr;
-  if (sqlite3_exec(db.raw(), sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  if (db.note_result(sqlite3_exec(db.raw(), sql, nullptr, nullptr, &message)) == SQLITE_OK) return {};
   int code = sqlite3_extended_errcode(db.raw());
   std::string text = message ? message : sqlite3_errmsg(db.raw());
   sqlite3_free(message);
@@ -63,10 +63,10 @@ Status ensure_table(Connection& db, const char* name, const char* create_sql, co
                     const char* create_context) {
   std::string probe = std::string("SELECT 1 FROM sqlite_master WHERE type='table' AND name='") + name + "' LIMIT 1;";
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db.raw(), probe.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+  if (db.note_result(sqlite3_prepare_v2(db.raw(), probe.c_str(), -1, &stmt, nullptr)) != SQLITE_OK) {
     return store_error(check_context, db.raw());
   }
-  int rc = sqlite3_step(stmt);
+  int rc = db.note_result(sqlite3_step(stmt));
   sqlite3_finalize(stmt);
   if (rc == SQLITE_ROW) return {};
   if (rc != SQLITE_DONE) return store_error(check_context, db.raw());
@@ -146,6 +146,34 @@ Status create_data_dir(const std::string& dir) {
 
 }  // namespace
 
+namespace {
+
+// The open sequence after the file is open; each failure is its step's text.
+Status prepare_connection(Connection& db) {
+  sqlite3* raw = db.raw();
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // Keeps the write-ahead log and its index when the last connection closes. Each
+  // command's connection is usually the only one, and without this its close would
+  // delete both files and the next command would create them again.
+  int persist_log = 1;
+  sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist_log);
+
+  if (auto s = configure(db); !s) return store_error("configure database", s.error());
+  // With a size limit set, the last close empties the log it has folded into the file, so
+  // the next open has no stale log to read back; the limit itself is far above what a
+  // command writes between two checkpoints.
+  if (auto s = db.exec("PRAGMA journal_size_limit=67108864;"); !s) return store_error("configure database", s.error());
+  const std::string schema_batch =
+      std::string(schema::kCreateProjectsAndPreferences) + schema::create_nodes_table(/*if_not_exists=*/true);
+  if (auto s = db.exec(schema_batch.c_str()); !s) return store_error("initialize schema", s.error());
+  if (auto s = migrate(db); !s) return s;
+  if (auto s = db.exec(schema::kCreateIndexes); !s) return store_error("create indexes", s.error());
+  return {};
+}
+
+}  // namespace
+
 Result<Connection> open_database_file(const std::string& file_path) {
   sqlite3* raw = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
@@ -153,19 +181,26 @@ Result<Connection> open_database_file(const std::string& file_path) {
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     sqlite3_close_v2(raw);
-    return store_error("open database", message);
+    Error error = store_error("open database", message);
+    if (is_damage_code(rc)) note_damaged_file(file_path, error.message);
+    return error;
   }
-  Connection db(raw);
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-
-  if (auto s = configure(db); !s) return store_error("configure database", s.error());
-  const std::string schema_batch =
-      std::string(schema::kCreateProjectsAndPreferences) + schema::create_nodes_table(/*if_not_exists=*/true);
-  if (auto s = db.exec(schema_batch.c_str()); !s) return store_error("initialize schema", s.error());
-  if (auto s = migrate(db); !s) return std::move(s).take_error();
-  if (auto s = db.exec(schema::kCreateIndexes); !s) return store_error("create indexes", s.error());
+  Connection db(raw, file_path);
+  if (damaged_file_error(file_path)) db.leave_file_as_it_is();
+  if (auto prepared = prepare_connection(db); !prepared) {
+    if (db.met_damage()) {
+      note_damaged_file(file_path, prepared.error());
+      db.leave_file_as_it_is();
+    }
+    return std::move(prepared).take_error();
+  }
   return db;
+}
+
+std::optional<std::string> database_file_path() {
+  auto dir = resolve_data_dir();
+  if (!dir) return std::nullopt;
+  return *dir + "/" + kDatabaseFileName;
 }
 
 Result<Connection> connect() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/files/path_facts.h"
+#include "db/sqlite/connection.h"
 
 namespace corvanta {
 
@@ -44,9 +45,9 @@ bool Statement::bind(int index, const std::optional<bool>& value) {
   return value ? bind(index, *value) : bind_null(index);
 }
 
-int Statement::step() { return sqlite3_step(stmt_); }
+int Statement::step() { return connection_->note_result(sqlite3_step(stmt_)); }
 
-std::string Statement::error_message() const { return sqlite3_errmsg(db_); }
+std::string Statement::error_message() const { return sqlite3_errmsg(connection_->raw()); }
 
 namespace {
 

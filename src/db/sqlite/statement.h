@@ -27,10 +27,12 @@ class Statement {
  public:
   // An owned statement is finalized when it goes out of scope instead of going back to
   // the cache.
-  Statement(sqlite3* db, sqlite3_stmt* stmt, bool owned = false) : db_(db), stmt_(stmt), owned_(owned) {}
+  Statement(Connection& connection, sqlite3_stmt* stmt, bool owned = false)
+      : connection_(&connection), stmt_(stmt), owned_(owned) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), owned_(other.owned_) {
+  Statement(Statement&& other) noexcept
+      : connection_(other.connection_), stmt_(other.stmt_), owned_(other.owned_) {
     other.stmt_ = nullptr;
   }
   ~Statement();
@@ -53,7 +55,7 @@ class Statement {
   sqlite3_stmt* raw() const { return stmt_; }
 
  private:
-  sqlite3* db_;
+  Connection* connection_;
   sqlite3_stmt* stmt_;
   bool owned_ = false;
 };

@@ -11,6 +11,7 @@
 #include "contract/commands.h"
 #include "db/result.h"
 #include "db/sqlite/connection.h"
+#include "db/sqlite/damaged_files.h"
 #include "db/sqlite/database.h"
 #include "lib/commands/commands.h"
 #include "lib/json/json_writer.h"
@@ -46,15 +47,39 @@ CommandAnswer run(const CommandArguments& arguments) {
   return perform(*args);
 }
 
+// The commands that only read the store; every other command with a connection writes.
+template <class Args>
+inline constexpr bool kReadsOnly =
+    std::is_same_v<Args, ListProjectsArgs> || std::is_same_v<Args, ListNodesArgs> ||
+    std::is_same_v<Args, ListRelationshipsArgs> || std::is_same_v<Args, GetAppPreferenceArgs> ||
+    std::is_same_v<Args, ExportProjectBundleArgs>;
+
+// A failure on a file that SQLite found damaged marks the file for the rest of the process.
+inline std::string noted_failure(Connection& db, std::string error) {
+  if (db.met_damage()) {
+    note_damaged_file(db.file(), error);
+    db.leave_file_as_it_is();
+  }
+  return error;
+}
+
 // Opens the command's connection, runs `work` on it and answers with what it returns,
 // which must be the record the contract gives the command.
 template <class Args, class Work>
 CommandAnswer with_store(const Args&, Work&& work) {
+  if constexpr (!kReadsOnly<Args>) {
+    // A damaged file is not written to again, so a change cannot spread the damage; it
+    // keeps answering the error that showed it.
+    if (auto file = database_file_path()) {
+      if (auto damage = damaged_file_error(*file)) return error_answer(std::move(*damage));
+    }
+  }
   auto db = connect();
   if (!db) return error_answer(db.error());
   auto result = work(*db);
   static_assert(std::is_same_v<decltype(result), Result<typename Args::Answer>>,
                 "the body answers another record than the contract gives its command");
+  if (!result) return error_answer(noted_failure(*db, result.error()));
   return answer(std::move(result));
 }
 

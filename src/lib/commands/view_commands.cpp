@@ -48,7 +48,9 @@ CommandAnswer perform(const ExportProjectBundleArgs& args) {
   auto source = [&]() -> Result<BundleSource> {
     auto db = connect();
     if (!db) return std::move(db).take_error();
-    return read_bundle_source(*db, args.project_id);
+    auto read = read_bundle_source(*db, args.project_id);
+    if (!read) return fail(command::noted_failure(*db, read.error()));
+    return read;
   }();
   if (!source) return command::error_answer(source.error());
   BundleOptions options{args.include_labels, args.include_tags, args.include_notes};

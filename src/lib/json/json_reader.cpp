@@ -1,6 +1,7 @@
 #include "lib/json/json_reader.h"
 
 #include <limits>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -11,44 +12,54 @@ namespace corvanta {
 namespace {
 
 // Builds the value like the library's own DOM parser, but stops at the first key that
-// an object already holds (the library would silently keep the last one). Containers
-// are filled by appending: the key check has been done already.
+// an object already holds (the library would silently keep the last one), and at the
+// first container that would open deeper than the limit, before reading anything inside
+// it. Ordered objects are filled by appending: the key check has been done already.
+template <class Value>
 class StrictBuilder {
  public:
-  explicit StrictBuilder(ParsedJson& result) : result_(result) {}
+  StrictBuilder(ParsedJsonOf<Value>& result, size_t max_depth) : result_(result), max_depth_(max_depth) {}
 
   bool null() { return put(nullptr) != nullptr; }
   bool boolean(bool value) { return put(value) != nullptr; }
-  bool number_integer(Json::number_integer_t value) { return put(value) != nullptr; }
-  bool number_unsigned(Json::number_unsigned_t value) { return put(value) != nullptr; }
-  bool number_float(Json::number_float_t value, const Json::string_t&) { return put(value) != nullptr; }
-  bool string(Json::string_t& value) { return put(std::move(value)) != nullptr; }
-  bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))) != nullptr; }
-
-  bool start_object(std::size_t) {
-    open_.push_back({put(Json::object()), {}});
-    return true;
+  bool number_integer(typename Value::number_integer_t value) { return put(value) != nullptr; }
+  bool number_unsigned(typename Value::number_unsigned_t value) { return put(value) != nullptr; }
+  bool number_float(typename Value::number_float_t value, const typename Value::string_t&) {
+    return put(value) != nullptr;
   }
-  bool key(Json::string_t& name) {
+  bool string(typename Value::string_t& value) { return put(std::move(value)) != nullptr; }
+  bool binary(typename Value::binary_t& value) { return put(Value::binary(std::move(value))) != nullptr; }
+
+  bool start_object(std::size_t) { return open(Value::object()); }
+  bool key(typename Value::string_t& name) {
     Open& object = open_.back();
-    if (!object.keys.insert(name).second) {
+    auto& members = object.value->template get_ref<typename Value::object_t&>();
+    bool fresh = true;
+    if constexpr (kOrdered) {
+      fresh = object.keys.insert(name).second;
+    } else {
+      fresh = members.find(name) == members.end();
+    }
+    if (!fresh) {
       result_.error = "duplicate key \"" + printable_text(name) + "\"";
       result_.error_key = printable_text(open_.size() == 1 ? name : latest_key(open_.front()));
       return false;
     }
-    auto& members = object.value->get_ref<Json::object_t&>();
-    members.emplace_back(std::move(name), nullptr);
-    pending_ = &members.back().second;
+    if constexpr (kOrdered) {
+      members.emplace_back(std::move(name), nullptr);
+      pending_ = &members.back().second;
+    } else {
+      auto placed = members.emplace(std::move(name), nullptr).first;
+      object.latest = &placed->first;
+      pending_ = &placed->second;
+    }
     return true;
   }
   bool end_object() {
     open_.pop_back();
     return true;
   }
-  bool start_array(std::size_t) {
-    open_.push_back({put(Json::array()), {}});
-    return true;
-  }
+  bool start_array(std::size_t) { return open(Value::array()); }
   bool end_array() {
     open_.pop_back();
     return true;
@@ -65,25 +76,41 @@ class StrictBuilder {
   }
 
  private:
+  static constexpr bool kOrdered = std::is_same_v<Value, Json>;
   // The library's code for a number whose value a double cannot hold.
   static constexpr int kNumberOverflow = 406;
 
   struct Open {
-    Json* value;
-    std::unordered_set<std::string> keys;  // only used for objects
+    Value* value;
+    std::unordered_set<std::string> keys = {};  // ordered objects only
+    const std::string* latest = nullptr;        // unordered objects only: the key read last
   };
+
+  bool open(Value empty) {
+    if (max_depth_ && open_.size() >= max_depth_) {
+      result_.error = "nested deeper than " + std::to_string(max_depth_) + " levels";
+      result_.too_deep = true;
+      return false;
+    }
+    open_.push_back({put(std::move(empty))});
+    return true;
+  }
 
   static const std::string& no_key() {
     static const std::string kNone;
     return kNone;
   }
 
-  // An open object's members are appended as the text gives them, each key before its
-  // value: the last one is the key whose value is being read.
+  // The key whose value is being read in an open object. Ordered members are appended
+  // as the text gives them, each key before its value: the last one is that key.
   static const std::string& latest_key(const Open& open) {
     if (!open.value->is_object()) return no_key();
-    const auto& members = open.value->get_ref<const Json::object_t&>();
-    return members.empty() ? no_key() : members.back().first;
+    if constexpr (kOrdered) {
+      const auto& members = open.value->template get_ref<const typename Value::object_t&>();
+      return members.empty() ? no_key() : members.back().first;
+    } else {
+      return open.latest ? *open.latest : no_key();
+    }
   }
 
   // The key of the value being read: that of the nearest enclosing object.
@@ -96,26 +123,44 @@ class StrictBuilder {
 
   // Places a value where the text puts it: the root, after a key, or at an array's end.
   template <class T>
-  Json* put(T&& value) {
+  Value* put(T&& value) {
     if (open_.empty()) {
-      result_.value = Json(std::forward<T>(value));
+      result_.value = Value(std::forward<T>(value));
       return &result_.value;
     }
-    Json* container = open_.back().value;
+    Value* container = open_.back().value;
     if (container->is_array()) {
-      auto& elements = container->get_ref<Json::array_t&>();
+      auto& elements = container->template get_ref<typename Value::array_t&>();
       elements.emplace_back(std::forward<T>(value));
       return &elements.back();
     }
-    Json* slot = std::exchange(pending_, nullptr);
-    *slot = Json(std::forward<T>(value));
+    Value* slot = std::exchange(pending_, nullptr);
+    *slot = Value(std::forward<T>(value));
     return slot;
   }
 
-  ParsedJson& result_;
+  ParsedJsonOf<Value>& result_;
+  size_t max_depth_;
   std::vector<Open> open_;
-  Json* pending_ = nullptr;
+  Value* pending_ = nullptr;
 };
+
+// The library's reader takes a NUL byte for the end of the text and ignores whatever
+// follows it; JSON has no place for a raw NUL, so a text that read well is refused when
+// it holds one. Looking only then keeps a refusal at the depth limit from reading on.
+template <class Value>
+ParsedJsonOf<Value> parse_strict(std::string_view text, size_t max_depth) {
+  ParsedJsonOf<Value> result;
+  StrictBuilder<Value> builder(result, max_depth);
+  bool parsed = Value::sax_parse(text.data(), text.data() + text.size(), &builder);
+  if (!parsed && result.error.empty()) result.error = "malformed JSON";
+  if (size_t nul = text.find('\0'); parsed && nul != std::string_view::npos) {
+    result.error = "a NUL byte at offset " + std::to_string(nul);
+    parsed = false;
+  }
+  if (!parsed) result.value = nullptr;
+  return result;
+}
 
 std::string_view expected_text(FieldKind kind) {
   switch (kind) {
@@ -182,13 +227,10 @@ std::string record_shape(std::string_view record_name, size_t field_count) {
 
 }  // namespace
 
-ParsedJson parse_json_strict(std::string_view text) {
-  ParsedJson result;
-  StrictBuilder builder(result);
-  bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &builder);
-  if (!parsed && result.error.empty()) result.error = "malformed JSON";
-  if (!parsed) result.value = nullptr;
-  return result;
+ParsedJson parse_json_strict(std::string_view text) { return parse_strict<Json>(text, 0); }
+
+ParsedJsonOf<nlohmann::json> parse_json_strict_limited(std::string_view text, size_t max_depth) {
+  return parse_strict<nlohmann::json>(text, max_depth);
 }
 
 Result<int64_t> read_integer(const Json& value) {

@@ -20,18 +20,25 @@ namespace corvanta {
 // Keeps the keys in the order the text gives them, so errors follow the text.
 using Json = nlohmann::ordered_json;
 
-struct ParsedJson {
-  Json value;
+template <class Value>
+struct ParsedJsonOf {
+  Value value;
   std::string error;      // empty when the text parsed
   std::string error_key;  // the key the error is reported under, if any (see below)
+  bool too_deep = false;  // the error is the nesting limit's
   bool ok() const { return error.empty(); }
 };
+using ParsedJson = ParsedJsonOf<Json>;
 
 // Parses one JSON value; a key given twice in any object is an error naming the key,
 // reported under the top-level key that holds it; a number too large for a double is
-// "number out of range", reported under the key whose value it is. Error texts quote
-// the input only through printable_text.
+// "number out of range", reported under the key whose value it is; a NUL byte anywhere
+// is an error. Error texts quote the input only through printable_text.
 ParsedJson parse_json_strict(std::string_view text);
+
+// The same reader for a value whose key order does not matter, which also stops as soon
+// as a container would open more than `max_depth` levels deep.
+ParsedJsonOf<nlohmann::json> parse_json_strict_limited(std::string_view text, size_t max_depth);
 
 // Type rules of one value; the error names what was expected and what was found.
 Result<int64_t> read_integer(const Json& value);   // a JSON integer within the signed 64-bit range

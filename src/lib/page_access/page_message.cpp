@@ -2,25 +2,22 @@
 
 #include <string>
 
+#include "lib/json/json_reader.h"
+
 namespace corvanta {
 
 Result<nlohmann::json> parse_page_message(std::string_view text) {
-  using Json = nlohmann::json;
-  bool too_deep = false;
-  // The parser keeps its own stack of open containers; the callback sees how many are open
-  // and drops anything below the limit, so a deep text costs memory linear in its size only.
-  const Json::parser_callback_t limit_depth = [&too_deep](int open, Json::parse_event_t event, Json&) {
-    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && open >= kMaxPageMessageDepth) too_deep = true;
-    return !too_deep;
-  };
-  Json message = Json::parse(text.begin(), text.end(), limit_depth, /*allow_exceptions=*/false);
-  if (too_deep) {
+  // The command interface's own reader: a message means to the bridge what its text
+  // would mean to a command, so no repeated key and no NUL gets past either. It stops at
+  // the first container past the limit, so a deep text costs no more than the limit.
+  ParsedJsonOf<nlohmann::json> parsed = parse_json_strict_limited(text, kMaxPageMessageDepth);
+  if (parsed.too_deep) {
     return fail("invalid bridge request: nested deeper than " + std::to_string(kMaxPageMessageDepth) + " levels");
   }
-  if (message.is_discarded()) return fail("invalid bridge request: expected JSON text");
-  if (!message.is_object()) return fail("invalid bridge request: expected a JSON object");
-  return message;
+  if (parsed.error.starts_with("duplicate key")) return fail("invalid bridge request: " + parsed.error);
+  if (!parsed.ok()) return fail("invalid bridge request: expected JSON text");
+  if (!parsed.value.is_object()) return fail("invalid bridge request: expected a JSON object");
+  return std::move(parsed.value);
 }
 
 }  // namespace corvanta

@@ -45,7 +45,11 @@ TEST(JsonReaderParse, KeepsTextOrderAndAcceptsRepeatsInSeparateObjects) {
 }
 
 TEST(JsonReaderParse, MalformedTextIsAnError) {
-  for (const char* text : {"", "{", R"({"a":})", "[1,]", "{\"a\":1} x", "\"\xff\""}) {
+  const std::string texts[] = {"", "{", R"({"a":})", "[1,]", "{\"a\":1} x", "\"\xff\"",
+                               // A NUL is no end of the text: what follows it is not dropped.
+                               std::string("{\"a\":1}\0", 8), std::string("{\"a\":1}\0{\"a\":2}", 15),
+                               std::string("{\"a\":1,\0\"b\":2}", 14)};
+  for (const std::string& text : texts) {
     ParsedJson parsed = parse_json_strict(text);
     EXPECT_FALSE(parsed.ok()) << text;
     EXPECT_FALSE(parsed.error.empty());

@@ -65,6 +65,19 @@ TEST(PageMessage, RefusesWhatIsNoObjectOrNoJson) {
       {"[]", "invalid bridge request: expected a JSON object"},
       {"\"command\"", "invalid bridge request: expected a JSON object"},
       {"null", "invalid bridge request: expected a JSON object"},
+      // The reader would stop at a NUL and take what precedes it for the whole message.
+      {std::string("{\"kind\":\"command\",\"name\":\"list_projects\"}\0", 42),
+       "invalid bridge request: expected JSON text"},
+      {std::string("{\"kind\":\"command\",\"name\":\"list_projects\"}\0{\"kind\":\"plugin\"}", 59),
+       "invalid bridge request: expected JSON text"},
+      {std::string("{\"kind\":\"command\",\0\"name\":\"list_projects\"}", 42),
+       "invalid bridge request: expected JSON text"},
+      // A repeated key is refused wherever it is, as the command interface refuses it.
+      {R"({"kind":"command","name":"create_project","args":{"payload":{"name":"x","name":"y"}}})",
+       "invalid bridge request: duplicate key \"name\""},
+      {R"({"kind":"command","kind":"plugin","name":"list_projects"})", "invalid bridge request: duplicate key \"kind\""},
+      {R"({"kind":"plugin","plugin":"fs","operation":"write_text_file","args":{"path":"/a","path":"/b"}})",
+       "invalid bridge request: duplicate key \"path\""},
   };
   for (const auto& [text, error] : cases) {
     const Result<nlohmann::json> message = parse_page_message(text);

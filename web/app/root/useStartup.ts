@@ -1,6 +1,6 @@
 // The root's start-up routine, run after the first render and again whenever the current
-// project changes: preferences, the platform font, the project list, the window's drop
-// guards and the native file-drop subscriptions. It never lets the web view open a dropped
+// project changes: preferences, the platform font, the project list (a damaged database
+// is told to the user), the window's drop guards and the native file-drop subscriptions. It never lets the web view open a dropped
 // file itself, and never leaves a subscription behind.
 
 import { PAGE_EVENTS } from "@contract";
@@ -8,6 +8,7 @@ import { useEffect } from "react";
 import { useLatest } from "../../ui";
 import { listen, type Unlisten } from "../bridge";
 import { applyPlatformFont } from "../preferences/theme";
+import { reportDatabaseDamage } from "./damagedDatabase";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
 import type { Id } from "../types";
@@ -31,7 +32,10 @@ export function useStartup(currentProjectId: Id | null, onFileDrop: (payload: Na
     useProjectStore
       .getState()
       .loadProjects()
-      .catch((error) => console.error("[projects] initial load failed", error));
+      .catch((error) => {
+        console.error("[projects] initial load failed", error);
+        void reportDatabaseDamage(error);
+      });
 
     // The web view must never open a dropped file itself.
     window.addEventListener("dragover", preventDefault, true);
