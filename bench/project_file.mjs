@@ -10,11 +10,12 @@
 // that silently fell short is not timed as done.
 
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { ok, startApp, waitFor } from "../e2e/support/app.js";
+import { peakBytesOf, resetPeak, residentBytesOf, webProcessOf } from "./web_process.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
 const timeCommandTool = process.env.CORVANTA_TIME_COMMAND ?? join(repo, "build/time_command");
@@ -29,31 +30,6 @@ function nativeCommandMs(app, name, args) {
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const FILES = 200;
 const FILE_BYTES = (50 * 1024 * 1024) / FILES;
-
-const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
-const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
-
-/** The WebKitWebProcess started (directly or through a sandbox helper) by the app. */
-function webProcessOf(appPid) {
-  const parentOf = (pid) => Number(field(statusOf(pid), "PPid"));
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    let status;
-    try {
-      status = statusOf(entry);
-    } catch {
-      continue;
-    }
-    if (field(status, "Name") !== "WebKitWebProces") continue;
-    for (let pid = Number(entry); pid > 1; pid = parentOf(pid)) if (pid === appPid) return Number(entry);
-  }
-  throw new Error("no web process of the app");
-}
-
-const kilobytes = (pid, name) => Number(field(statusOf(pid), name).replace(/\s*kB$/, "")) * 1024;
-const peakBytesOf = (pid) => kilobytes(pid, "VmHWM");
-// Writing 5 to clear_refs starts the peak afresh from the present resident size.
-const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
 
 /** Runs a page script that leaves its outcome in window.__benchOutcome, and waits for it. */
 async function inPage(app, body, ...args) {
@@ -89,7 +65,7 @@ async function oneRun(run) {
     const loadedPeak = peakBytesOf(webProcessOf(app.pid));
     const webBeforeExport = webProcessOf(app.pid);
     resetPeak(webBeforeExport);
-    const residentBeforeExport = kilobytes(webBeforeExport, "VmRSS");
+    const residentBeforeExport = residentBytesOf(webBeforeExport);
     const file = join(app.home, "bundle.corvanta");
     const restore = join(app.home, "restore");
     mkdirSync(restore);
@@ -125,7 +101,7 @@ async function oneRun(run) {
     const exportPeak = peakBytesOf(web);
     const wholePeakBeforeImport = Math.max(loadedPeak, exportPeak);
     resetPeak(web);
-    const residentBeforeImport = kilobytes(web, "VmRSS");
+    const residentBeforeImport = residentBytesOf(web);
 
     const importMs = await inPage(
       app,
