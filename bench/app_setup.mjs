@@ -1,6 +1,7 @@
 // What the benchmarks in the real application share to set a map up: reading a command's
 // answer, creating many relationships in few driver round trips, reloading the page, the
-// machine's load. Setup only; nothing here is measured.
+// machine's load; and running a long page operation with a command's round trips sent
+// alongside it. It hands back what it saw and never judges a figure.
 
 import { writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
@@ -64,4 +65,40 @@ export function cardFiles(folder) {
     files.push(file);
   }
   return files;
+}
+
+/**
+ * Runs a long page operation while "list_projects" is sent every 100 ms alongside it, and
+ * waits for it to end. `prepare` is script text run first (its `arguments` are `args`);
+ * `operation` is an expression for a promise of { ok, error }, timed from its start. The
+ * page does the work on its own and leaves the outcome for polling: a script that waited
+ * for it would run into the driver's script timeout. Answers { ok, error, ms, pings }, the
+ * round trips' times sorted (-1 for one that failed).
+ */
+export async function withPings(app, { prepare = "", operation, what }, ...args) {
+  await app.script(
+    `${prepare}
+     const handler = window.webkit.messageHandlers.corvanta;
+     const pings = [];
+     let running = true;
+     const ping = () => {
+       if (!running) return;
+       const sent = performance.now();
+       handler.postMessage(JSON.stringify({ kind: "command", name: "list_projects", args: {} }))
+         .then(() => pings.push(performance.now() - sent), () => pings.push(-1));
+       setTimeout(ping, 100);
+     };
+     const started = performance.now();
+     ping();
+     (${operation}).then((outcome) => {
+       running = false;
+       window.__benchOutcome = { ...outcome, ms: performance.now() - started, pings };
+     });`,
+    ...args,
+  );
+  const outcome = await waitFor(() => app.script("return window.__benchOutcome ?? null"), `the ${what} did not end`, {
+    tries: 1200,
+    pauseMs: 500,
+  });
+  return { ...outcome, pings: [...outcome.pings].sort((a, b) => a - b) };
 }

@@ -1,6 +1,6 @@
-// The app's web process and its peak resident memory, for benchmarks that weigh what the page
-// holds: found by walking /proc from the app's pid, read from VmHWM, and started afresh with
-// clear_refs. Linux only; measures and never changes what the process does.
+// The app's web process and a process's peak resident memory, for benchmarks that weigh what
+// the page or the app holds: found by walking /proc from the app's pid, read from VmHWM, and
+// started afresh with clear_refs. Linux only; measures and never changes what the process does.
 
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 
@@ -28,6 +28,9 @@ const kilobytes = (pid, name) => Number(field(statusOf(pid), name).replace(/\s*k
 
 /** The peak resident size in bytes since the process started or the peak was last reset. */
 export const peakBytesOf = (pid) => kilobytes(pid, "VmHWM");
+
+/** The same peak in whole MiB. */
+export const peakMegabytesOf = (pid) => Math.round(peakBytesOf(pid) / 2 ** 20);
 
 /** Starts the peak afresh from the present resident size. */
 export const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
