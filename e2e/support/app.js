@@ -309,6 +309,15 @@ export const mapView = (app) =>
     return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
       grid: map.dataset.gridVisible === "true", left: box.left, top: box.top, width: box.width, height: box.height };`);
 
+/** Each card's file name with its opacity and outline colour, as the map draws it. */
+export const cardLooks = (app) =>
+  app.script(`const nodes = window.__corvantaTest.useNodeStore.getState().nodes;
+    const cards = window.Konva.stages[0].find(".node-card");
+    return Object.fromEntries(nodes.map((node) => {
+      const card = cards.find((c) => c.x() === node.posX && c.y() === node.posY);
+      return [node.fileName, card ? { opacity: card.opacity(), outline: card.find("Rect")[1].stroke() } : null];
+    }));`);
+
 /** The window point (for xdotool) of a map point. */
 export async function windowPointOfMap(app, mapX, mapY) {
   const v = await mapView(app);

@@ -12,6 +12,7 @@ import { promisify } from "node:util";
 import {
   MENU_BAR,
   SETTLE_MS,
+  cardLooks,
   dropPaths,
   ok,
   pointerAt,
@@ -72,15 +73,6 @@ async function openProjectMenuAndRead(app) {
 }
 
 // ----- the map's cards -----
-
-/** Each card's file name with its opacity and outline colour, as the map draws it. */
-const cardLooks = (app) =>
-  app.script(`const nodes = window.__corvantaTest.useNodeStore.getState().nodes;
-    const cards = window.Konva.stages[0].find(".node-card");
-    return Object.fromEntries(nodes.map((node) => {
-      const card = cards.find((c) => c.x() === node.posX && c.y() === node.posY);
-      return [node.fileName, card ? { opacity: card.opacity(), outline: card.find("Rect")[1].stroke() } : null];
-    }));`);
 
 async function searchResult(app) {
   const looks = await cardLooks(app);

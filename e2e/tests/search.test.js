@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
+  cardLooks,
   mapView,
   ok,
   pointerAt,
@@ -70,15 +71,6 @@ async function addFixture(app) {
   await reloadMap(app);
   return added;
 }
-
-/** Each card's file name with its opacity and outline colour, as the map draws it. */
-const cardLooks = (app) =>
-  app.script(`const nodes = window.__corvantaTest.useNodeStore.getState().nodes;
-    const cards = window.Konva.stages[0].find(".node-card");
-    return Object.fromEntries(nodes.map((node) => {
-      const card = cards.find((c) => c.x() === node.posX && c.y() === node.posY);
-      return [node.fileName, card ? { opacity: card.opacity(), outline: card.find("Rect")[1].stroke() } : null];
-    }));`);
 
 /** Each arrow's label with its opacity and colour. */
 const arrowLooks = (app) =>
