@@ -12,15 +12,13 @@
 import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
 import { ok, reloadPage, loadAverage, createRelationships, cardFiles } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 import { peakBytesOf, residentBytesOf, resetPeak, webProcessOf } from "./web_process.mjs";
+import { answerSave } from "../e2e/support/file_chooser.js";
 import { clickOn } from "../e2e/support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../e2e/support/topbar.js";
 
-const run = promisify(execFile);
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const TARGET_MS = 3500;
 const TARGET_PEAK = 1.2 * 1024 ** 3;
@@ -82,14 +80,6 @@ const TIMER = `window.__exportTimes = {};
       observer.disconnect();
     }
   }).observe(document.body, { childList: true, subtree: true });`;
-
-async function answerSave() {
-  const { stdout } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Save$"]);
-  const id = stdout.trim().split("\n").pop();
-  await run("xdotool", ["windowactivate", "--sync", id]);
-  await sleep(300);
-  await run("xdotool", ["key", "Return"]);
-}
 
 async function exportPng(app, file, web) {
   await app.script(TIMER);

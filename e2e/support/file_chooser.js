@@ -51,6 +51,18 @@ export async function acceptChooser(title) {
   await waitForChooserClosed(title);
 }
 
+/**
+ * Accepts the "Save" chooser's suggested path as soon as it shows, and does not wait for it
+ * to close: a timed export goes on at once.
+ */
+export async function answerSave() {
+  const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^Save$");
+  const id = stdout.trim().split("\n").pop();
+  await xdotool("windowactivate", "--sync", id);
+  await sleep(300);
+  await xdotool("key", "Return");
+}
+
 export async function cancelChooser(title) {
   await waitForChooser(title);
   await xdotool("key", "Escape");

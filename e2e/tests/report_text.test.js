@@ -9,7 +9,8 @@ import { readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { ok, reloadMap, sleep, startOnMap, waitFor } from "../support/app.js";
+import { ok, reloadMap, startOnMap, waitFor } from "../support/app.js";
+import { answerSave } from "../support/file_chooser.js";
 import { clickOn, recordAlerts } from "../support/page_input.js";
 import { decodePng } from "../support/png.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../support/topbar.js";
@@ -31,14 +32,6 @@ const CARDS = [
 ];
 
 const busy = (app) => app.script("return !!document.querySelector('[data-testid=busy-overlay]')");
-
-async function answerSave() {
-  const { stdout } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Save$"]);
-  const id = stdout.trim().split("\n").pop();
-  await run("xdotool", ["windowactivate", "--sync", id]);
-  await sleep(300);
-  await run("xdotool", ["key", "Return"]);
-}
 
 async function exportThrough(app, kind) {
   await openMenu(app, "File");
