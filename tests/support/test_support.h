@@ -6,10 +6,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "db/sqlite/database.h"
 
@@ -38,6 +41,20 @@ class TempDir {
 
 inline void write_file(const std::string& path, const std::string& content = "") {
   std::ofstream(path, std::ios::binary) << content;
+}
+
+// A file's bytes, whole.
+inline std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a folder holds, by name: a temporary file left behind shows up here.
+inline std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline void make_dir(const std::string& path) { std::filesystem::create_directories(path); }

@@ -15,10 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::contents;
 
 std::string with_base(std::string text, const std::string& base) {
   for (size_t at = text.find("$B"); at != std::string::npos; at = text.find("$B", at + base.size())) {

@@ -100,18 +100,8 @@ FileChunk chunk_of(const std::string& path, uint64_t offset = 0, bool last = tru
                    .declared_length = declared};
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// What a folder holds, by name: a temporary file left behind shows up here.
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::contents;
+using testing::names_in;
 
 TEST(PluginFs, StreamsABodyIntoAFile) {
   testing::TempDir dir;

@@ -18,17 +18,8 @@
 namespace corvanta {
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::contents;
+using testing::names_in;
 
 // Runs `body` in a child process, which must end it by die(), as a write killed part-way.
 void die() { ::raise(SIGKILL); }
