@@ -205,6 +205,16 @@ std::string load_average() {
   return one + " " + five + " " + fifteen;
 }
 
+// One wall time against another, in microseconds, with the machine's load: for pairs whose
+// target is a ratio of their own rather than the floor's.
+void report_wall_ratio(const char* label, const Cost& measured, const Cost& reference, double target) {
+  const double ratio = median_of(measured.wall) / median_of(reference.wall);
+  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n", label,
+              median_of(measured.wall) * 1e6, median_of(reference.wall) * 1e6, ratio, target,
+              ratio <= target ? "" : "  OVER TARGET", load_average().c_str());
+  std::fflush(stdout);
+}
+
 // The same trivial command when its connection is the only one on the file, as in the
 // application, and while another connection is held open, which keeps the log and its
 // index in place whatever a close does. Rounds alternate, so the load hits both alike.
@@ -219,12 +229,7 @@ void bench_trivial_alone() {
     if (!other) die(other.error());
     measure(accompanied, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
   }
-  const double ratio = median_of(alone.wall) / median_of(accompanied.wall);
-  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n",
-              "get_app_preference alone against another connection open", median_of(alone.wall) * 1e6,
-              median_of(accompanied.wall) * 1e6, ratio, kAloneTarget, ratio <= kAloneTarget ? "" : "  OVER TARGET",
-              load_average().c_str());
-  std::fflush(stdout);
+  report_wall_ratio("get_app_preference alone against another connection open", alone, accompanied, kAloneTarget);
 }
 
 // A page message nested a million levels deep is refused once the reader passes the
@@ -243,12 +248,7 @@ void bench_deep_page_message() {
     measure(accepted, [&] { if (!corvanta::parse_page_message(at_limit)) die("the message at the limit was refused"); }, kCalls);
     measure(refused, [&] { if (corvanta::parse_page_message(deep)) die("the deep message was accepted"); }, kCalls);
   }
-  const double ratio = median_of(refused.wall) / median_of(accepted.wall);
-  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n",
-              "1,000,000-level page message refused against 512 read", median_of(refused.wall) * 1e6,
-              median_of(accepted.wall) * 1e6, ratio, kDeepTarget, ratio <= kDeepTarget ? "" : "  OVER TARGET",
-              load_average().c_str());
-  std::fflush(stdout);
+  report_wall_ratio("1,000,000-level page message refused against 512 read", refused, accepted, kDeepTarget);
 }
 
 void bench_list_nodes(const std::string& root) {
