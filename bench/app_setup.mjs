@@ -102,3 +102,10 @@ export async function withPings(app, { prepare = "", operation, what }, ...args)
   });
   return { ...outcome, pings: [...outcome.pings].sort((a, b) => a - b) };
 }
+
+/** The round trips' figures a benchmark reports, from the sorted times `withPings` answers. */
+export const pingFigures = (pings) => ({
+  pingMedianMs: Math.round(median(pings)),
+  pingWorstMs: Math.round(pings[pings.length - 1]),
+  pings: pings.length,
+});

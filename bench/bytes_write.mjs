@@ -7,7 +7,7 @@
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { startApp, waitFor } from "../e2e/support/app.js";
-import { median, withPings } from "./app_setup.mjs";
+import { median, pingFigures, withPings } from "./app_setup.mjs";
 import { peakMegabytesOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -36,14 +36,11 @@ async function oneRun(run) {
     const after = peakMegabytesOf(app.pid);
     if (!outcome.ok) throw new Error(`the write failed: ${outcome.error}`);
     const written = statSync(target).size;
-    const { pings } = outcome;
     const result = {
       writeMs: Math.round(outcome.ms),
       peakBeforeMb: before,
       peakAfterMb: after,
-      pingMedianMs: Math.round(median(pings)),
-      pingWorstMs: Math.round(pings[pings.length - 1]),
-      pings: pings.length,
+      ...pingFigures(outcome.pings),
       fileComplete: written === SIZE,
     };
     console.log(`run ${run}: ${MEGABYTES} MB ${JSON.stringify(result)}`);

@@ -7,7 +7,7 @@
 import { closeSync, openSync, writeSync } from "node:fs";
 import { join } from "node:path";
 import { startApp, waitFor } from "../e2e/support/app.js";
-import { median, withPings } from "./app_setup.mjs";
+import { median, pingFigures, withPings } from "./app_setup.mjs";
 import { peakMegabytesOf, webProcessOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -47,16 +47,13 @@ async function oneRun(run) {
       MIB,
     );
     if (!outcome.ok) throw new Error(`the read failed: ${outcome.error}`);
-    const { pings } = outcome;
     const result = {
       readMs: Math.round(outcome.ms),
       mainPeakBeforeMb: before[0],
       mainPeakAfterMb: peakMegabytesOf(app.pid),
       webPeakBeforeMb: before[1],
       webPeakAfterMb: peakMegabytesOf(web),
-      pingMedianMs: Math.round(median(pings)),
-      pingWorstMs: Math.round(pings[pings.length - 1]),
-      pings: pings.length,
+      ...pingFigures(outcome.pings),
     };
     console.log(`run ${run}: ${MIB} MiB ${JSON.stringify(result)}`);
     return result;
