@@ -2,7 +2,7 @@
 // a fresh undo history. Runs when another project becomes current, never because the
 // current project's record was replaced (a viewport save answers with the new record).
 
-import { useEffect, useRef } from "react";
+import { useLayoutEffect, useRef } from "react";
 import { useHistoryStore } from "../stores/historyStore";
 import { useNodeStore } from "../stores/nodeStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
@@ -13,7 +13,8 @@ import { hydrationStep, type HydratedKey } from "./hydration";
 export function useHydration(project: Project | null, apply: (viewport: Viewport) => void): void {
   const hydrated = useRef<HydratedKey>(undefined);
 
-  useEffect(() => {
+  // Before the frame is painted: the loads go out at once, and no frame shows the old viewport.
+  useLayoutEffect(() => {
     const step = hydrationStep(hydrated.current, project);
     if (step.kind === "none") return;
     hydrated.current = project ? project.id : null;
