@@ -8,6 +8,7 @@ import { useNodeStore } from "../stores/nodeStore";
 import { useRelationshipStore } from "../stores/relationshipStore";
 import { DEFAULT_VIEWPORT, type Viewport } from "../../canvas/model";
 import type { Project } from "../types";
+import { takeFirstProjectLoads } from "./firstReads";
 import { hydrationStep, type HydratedKey } from "./hydration";
 
 export function useHydration(project: Project | null, apply: (viewport: Viewport) => void): void {
@@ -20,14 +21,14 @@ export function useHydration(project: Project | null, apply: (viewport: Viewport
     hydrated.current = project ? project.id : null;
     if (step.kind === "open") {
       apply(step.viewport);
-      useNodeStore
-        .getState()
-        .loadNodes(step.projectId)
-        .catch((error) => console.error("[nodes] load failed", error));
-      useRelationshipStore
-        .getState()
-        .loadRelationships(step.projectId)
-        .catch((error) => console.error("[relationships] load failed", error));
+      // The first project's loads may have been begun before the first render.
+      const begun = takeFirstProjectLoads(step.projectId);
+      (begun ? begun.nodes : useNodeStore.getState().loadNodes(step.projectId)).catch((error) =>
+        console.error("[nodes] load failed", error),
+      );
+      (begun ? begun.relationships : useRelationshipStore.getState().loadRelationships(step.projectId)).catch(
+        (error) => console.error("[relationships] load failed", error),
+      );
     } else {
       apply(DEFAULT_VIEWPORT);
       useNodeStore.getState().clear();

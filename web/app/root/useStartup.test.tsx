@@ -1,11 +1,14 @@
-import { act, renderHook } from "@testing-library/react";
+import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useNodeStore } from "../stores/nodeStore";
 import { useProjectStore } from "../stores/projectStore";
+import { useRelationshipStore } from "../stores/relationshipStore";
 import type { FakeCommands } from "../testing/fakeCommands";
 import { settle } from "../testing/fakeCommands";
 import { freshPage } from "../testing/freshPage";
 import type { Id } from "../types";
 import { beginFirstReads, takeFirstReads } from "./firstReads";
+import { useHydration } from "./useHydration";
 import { useStartup } from "./useStartup";
 
 let fake: FakeCommands;
@@ -14,6 +17,14 @@ function useRoutine() {
   const currentId = useProjectStore((state) => state.currentProjectId);
   useStartup(currentId as Id | null, () => undefined);
 }
+
+function useOpenedProject() {
+  const projects = useProjectStore((state) => state.projects);
+  const currentId = useProjectStore((state) => state.currentProjectId);
+  useHydration(projects.find((project) => project.id === currentId) ?? null, () => undefined);
+}
+
+const lists = () => [fake.callsOf("list_nodes").length, fake.callsOf("list_relationships").length];
 
 const reads = () => ({
   preferences: fake.callsOf("get_app_preference").length,
@@ -26,6 +37,7 @@ beforeEach(() => {
   vi.spyOn(console, "info").mockImplementation(() => undefined);
 });
 afterEach(() => {
+  cleanup();
   takeFirstReads();
   vi.useRealTimers();
   vi.restoreAllMocks();
@@ -85,5 +97,42 @@ describe("the start-up's first reads", () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(settled).toBe(true);
     await held.done();
+  });
+
+  it("load the first project's nodes and relationships once, for its hydration to take", async () => {
+    const first = fake.seedProject({ name: "First" });
+    fake.seedProject({ name: "Second" });
+    await act(async () => {
+      await beginFirstReads(400);
+    });
+    const opened = useProjectStore.getState().currentProjectId!;
+    expect(lists()).toEqual([1, 1]);
+
+    renderHook(() => useOpenedProject());
+    await act(() => settle());
+    expect(lists()).toEqual([1, 1]);
+
+    await act(async () => {
+      useProjectStore.getState().setCurrentProject(opened === first.id ? opened + 1 : first.id);
+      await settle();
+    });
+    expect(lists()).toEqual([2, 2]);
+    expect(useNodeStore.getState().nodes).toEqual([]);
+    expect(useRelationshipStore.getState().relationships).toEqual([]);
+  });
+
+  it("report a failed first node list when hydration takes it", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    fake.seedProject();
+    fake.fail("list_nodes", "Failed to list nodes: disk I/O error", { times: 1 });
+    await act(async () => {
+      await beginFirstReads(400);
+    });
+    renderHook(() => useOpenedProject());
+    await act(() => settle());
+    expect(error.mock.calls.filter(([tag]) => tag === "[nodes] load failed")).toEqual([
+      ["[nodes] load failed", "Failed to list nodes: disk I/O error"],
+    ]);
+    expect(lists()).toEqual([1, 1]);
   });
 });
