@@ -23,8 +23,9 @@ import { useProjectStore } from "./stores/projectStore";
 import { useViewStore } from "./stores/viewStore";
 import { useViewDialogStore } from "./stores/viewDialogStore";
 
-// How long the first render waits at most for the preferences and the project list.
-const FIRST_READS_WAIT_MS = 400;
+// How long the first render waits at most for the first reads: a large project's cards
+// must not keep the whole interface off the screen.
+const FIRST_READS_WAIT_MS = 250;
 
 installDragLogging();
 watchStartup();
@@ -50,7 +51,7 @@ if (navigator.webdriver) {
 }
 
 // The first render waits for the first reads (briefly at most): the first picture then holds
-// the project list instead of an empty one drawn again a moment later.
+// the project list and its cards instead of an empty interface drawn again a moment later.
 void beginFirstReads(FIRST_READS_WAIT_MS).then(() =>
   ReactDOM.createRoot(document.getElementById("root")!).render(
     <React.StrictMode>
