@@ -11,6 +11,7 @@
 #include "lib/page_access/plugin_fs.h"
 #include "shell/answer_route.h"
 #include "shell/bridge.h"
+#include "shell/startup_trace.h"
 
 namespace corvanta::shell {
 namespace {
@@ -258,10 +259,12 @@ void handle_request(WebKitURISchemeRequest* request, gpointer raw) {
     return;
   }
   g_uri_unref(uri);
+  startup_mark("asset-requested", decoded.c_str());
   std::optional<std::string> content = load_asset(data->assets, decoded, data->start_page);
   if (!content) return not_found(request);
   const std::string mime = mime_type_for(decoded == "/" ? data->start_page : decoded);
   respond(request, 200, "OK", std::move(*content), mime, mime == "text/html");
+  startup_mark("asset-served", decoded.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "shell/startup_trace.h"
+
 namespace corvanta::shell {
 namespace {
 
@@ -50,6 +52,7 @@ void set_icons(GtkWindow* window, const std::vector<uint8_t>& icon_rgba) {
 
 MainWindow create_main_window(const WindowConfig& config, const std::vector<uint8_t>& icon_rgba,
                               GtkAccelGroup* accelerators) {
+  startup_mark("window-created");
   MainWindow out;
   out.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_widget_set_name(GTK_WIDGET(out.window), config.label.c_str());
@@ -67,6 +70,13 @@ MainWindow create_main_window(const WindowConfig& config, const std::vector<uint
   gtk_window_add_accel_group(out.window, accelerators);
   out.content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_container_add(GTK_CONTAINER(out.window), GTK_WIDGET(out.content));
+  if (startup_trace_on()) {
+    g_signal_connect(out.window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {
+                       startup_mark("window-mapped");
+                       return FALSE;
+                     }),
+                     nullptr);
+  }
   return out;
 }
 

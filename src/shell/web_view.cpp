@@ -5,6 +5,7 @@
 
 #include "shell/bridge.h"
 #include "shell/page_scripts.h"
+#include "shell/startup_trace.h"
 
 namespace corvanta::shell {
 namespace {
@@ -32,6 +33,13 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void trace_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  static const char* const kNames[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
+  startup_mark(kNames[event]);
+}
+
+void trace_mapped(GtkWidget*, gpointer) { startup_mark("view-mapped"); }
 
 void add_document_start_script(WebKitUserContentManager* content, const char* source) {
   const char* const allow[] = {"corvanta://localhost/*", nullptr};
@@ -65,6 +73,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 WebKitWebContext* create_web_context(bool automation) {
+  startup_mark("context-creating");
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), "corvanta", "webkit", nullptr);
   gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), "corvanta", "webkit", nullptr);
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
@@ -90,7 +99,7 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool 
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   // The page's console lines help when the driver runs the app; a user's run keeps them.
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation || startup_trace_on());
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   if (with_dialogs) add_document_start_script(content, kDialogOverridesScript);
@@ -103,6 +112,11 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool 
   g_object_unref(content);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  if (startup_trace_on()) {
+    startup_mark("view-created");
+    g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
+    g_signal_connect(view, "map", G_CALLBACK(trace_mapped), nullptr);
+  }
   return view;
 }
 

@@ -11,7 +11,9 @@ import { importProjectBundle } from "../dialogs/project-file/importProjectBundle
 import { saveProjectBundle } from "../dialogs/project-file/saveProjectBundle";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { shownDatabaseDamage } from "./root/damagedDatabase";
+import { beginFirstReads } from "./root/firstReads";
 import { installDragLogging } from "./root/pageStart";
+import { watchStartup } from "./root/startupMarks";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
 import { useDialogStore } from "./stores/dialogStore";
 import { useHistoryStore } from "./stores/historyStore";
@@ -21,7 +23,12 @@ import { useProjectStore } from "./stores/projectStore";
 import { useViewStore } from "./stores/viewStore";
 import { useViewDialogStore } from "./stores/viewDialogStore";
 
+// How long the first render waits at most for the first reads: a large project's cards
+// must not keep the whole interface off the screen.
+const FIRST_READS_WAIT_MS = 250;
+
 installDragLogging();
+watchStartup();
 
 // Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for
 // yet, the file writer that only exports reach otherwise, and the project file's save and
@@ -43,9 +50,13 @@ if (navigator.webdriver) {
   };
 }
 
-ReactDOM.createRoot(document.getElementById("root")!).render(
-  <React.StrictMode>
-    <App />
-    <AutoUpdater />
-  </React.StrictMode>,
+// The first render waits for the first reads (briefly at most): the first picture then holds
+// the project list and its cards instead of an empty interface drawn again a moment later.
+void beginFirstReads(FIRST_READS_WAIT_MS).then(() =>
+  ReactDOM.createRoot(document.getElementById("root")!).render(
+    <React.StrictMode>
+      <App />
+      <AutoUpdater />
+    </React.StrictMode>,
+  ),
 );

@@ -1,7 +1,8 @@
 // The root's start-up routine, run after the first render and again whenever the current
 // project changes: preferences, the platform font, the project list (a damaged database
-// is told to the user), the window's drop guards and the native file-drop subscriptions. It never lets the web view open a dropped
-// file itself, and never leaves a subscription behind.
+// is told to the user; the first run takes these from the reads begun before the render),
+// the window's drop guards and the native file-drop subscriptions. It never lets the web
+// view open a dropped file itself, and never leaves a subscription behind.
 
 import { PAGE_EVENTS } from "@contract";
 import { useEffect } from "react";
@@ -11,6 +12,8 @@ import { applyPlatformFont } from "../preferences/theme";
 import { reportDatabaseDamage } from "./damagedDatabase";
 import { usePreferencesStore } from "../stores/preferencesStore";
 import { useProjectStore } from "../stores/projectStore";
+import { takeFirstReads } from "./firstReads";
+import { startupMark } from "./startupMarks";
 import type { Id } from "../types";
 
 /** The drop event's payload as read: tolerant of a payload that lacks its keys. */
@@ -27,11 +30,14 @@ export function useStartup(currentProjectId: Id | null, onFileDrop: (payload: Na
   const dropHandler = useLatest(onFileDrop);
 
   useEffect(() => {
-    void usePreferencesStore.getState().loadPreferences();
-    applyPlatformFont();
-    useProjectStore
-      .getState()
-      .loadProjects()
+    startupMark(`routine currentProjectId=${currentProjectId}`);
+    // The first run takes the reads the page began before its first render.
+    const begun = takeFirstReads();
+    if (!begun) {
+      void usePreferencesStore.getState().loadPreferences();
+      applyPlatformFont();
+    }
+    (begun ? begun.projects : useProjectStore.getState().loadProjects())
       .catch((error) => {
         console.error("[projects] initial load failed", error);
         void reportDatabaseDamage(error);
