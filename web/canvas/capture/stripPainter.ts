@@ -9,6 +9,7 @@ import { SceneCanvas } from "konva/lib/Canvas";
 import { useOffscreenCanvases } from "./offscreenCanvases";
 import { partNode } from "./partNodes";
 import { ShadowStamps } from "./shadowStamps";
+import { shareTextLayouts } from "./textLayouts";
 import type { StripPart } from "./stripParts";
 import type { CaptureFrame } from "./workerMessages";
 
@@ -26,6 +27,7 @@ export class StripPainter {
     maxRows: number,
   ) {
     useOffscreenCanvases();
+    shareTextLayouts();
     this.canvas = new SceneCanvas({ width: scene.width, height: maxRows, pixelRatio: 1 });
     this.root.setAttrs({ x: scene.originX, scaleX: scene.scale, scaleY: scene.scale });
   }
