@@ -9,7 +9,6 @@ import { SceneCanvas } from "konva/lib/Canvas";
 import { useOffscreenCanvases } from "./offscreenCanvases";
 import { partNode } from "./partNodes";
 import { ShadowStamps } from "./shadowStamps";
-import { shareTextLayouts } from "./textLayouts";
 import type { StripPart } from "./stripParts";
 import type { CaptureFrame } from "./workerMessages";
 
@@ -27,7 +26,6 @@ export class StripPainter {
     maxRows: number,
   ) {
     useOffscreenCanvases();
-    shareTextLayouts();
     this.canvas = new SceneCanvas({ width: scene.width, height: maxRows, pixelRatio: 1 });
     this.root.setAttrs({ x: scene.originX, scaleX: scene.scale, scaleY: scene.scale });
   }
