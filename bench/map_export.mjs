@@ -55,6 +55,15 @@ async function buildMap(app, files) {
 /** In the page: notes the press on Export, the save dialog's ask and answer, and the overlay's end. */
 const TIMER = `window.__exportTimes = {};
   const times = window.__exportTimes;
+  window.__captureLog = [];
+  if (!window.__loggedCapture) {
+    window.__loggedCapture = true;
+    const log = console.log.bind(console);
+    console.log = (...args) => {
+      if (typeof args[0] === "string" && args[0].startsWith("[capture]")) window.__captureLog.push(args.join(" "));
+      return log(...args);
+    };
+  }
   document.addEventListener("click", (event) => {
     if (event.target.closest && event.target.closest("[data-testid=export-options-dialog] button")?.textContent === "Export") {
       times.pressed = performance.now();
@@ -84,7 +93,7 @@ const TIMER = `window.__exportTimes = {};
 async function exportPng(app, file, web) {
   await app.script(TIMER);
   await openMenu(app, "File");
-  await clickMenuItem(app, "PNGCtrlShiftN");
+  await clickMenuItem(app, "PNGCtrl+Shift+N");
   await waitForMenuClosed(app);
   const before = residentBytesOf(web);
   resetPeak(web);
@@ -94,6 +103,7 @@ async function exportPng(app, file, web) {
     tries: 1200,
   });
   const peak = peakBytesOf(web);
+  const profile = await app.script("return window.__captureLog");
   if (!existsSync(file)) throw new Error("no file written");
   const png = readFileSync(file);
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
@@ -106,6 +116,7 @@ async function exportPng(app, file, web) {
     bytes: png.length,
     before,
     peak,
+    profile,
   };
 }
 
@@ -131,6 +142,8 @@ async function main() {
           `${result.size[0]}x${result.size[1]} px, ${(result.bytes / 1048576).toFixed(1)} MiB, ` +
           `web process ${(result.before / GIB).toFixed(2)} GiB before, peak ${(result.peak / GIB).toFixed(2)} GiB, load ${load}`,
       );
+      // The capture's own profile, as the page logged it: its phases summed per worker.
+      for (const line of result.profile ?? []) console.log(`#   ${line}`);
       await sleep(1000);
     }
     const median = [...figures].sort((a, b) => a - b)[Math.floor(RUNS / 2)];

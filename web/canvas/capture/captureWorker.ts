@@ -46,7 +46,12 @@ self.onmessage = (event: MessageEvent<WorkerRequest>) => {
     const { scene, painter } = current;
     const { strip } = request;
     const stride = scene.width * 4;
-    painter.paint(strip.y, strip.rows, JSON.parse(request.parts) as StripPart[]);
+    const started = performance.now();
+    const parts = JSON.parse(request.parts) as StripPart[];
+    const parsed = performance.now();
+    painter.paint(strip.y, strip.rows, parts);
+    let read = 0;
+    let encode = 0;
     const pieceRows = Math.max(1, Math.floor(PIECE_BYTES / stride));
     const chunks: Uint8Array[] = [];
     let adler = 1;
@@ -55,7 +60,10 @@ self.onmessage = (event: MessageEvent<WorkerRequest>) => {
       const rows = Math.min(pieceRows, strip.rows - done);
       // Later pieces are filtered against the row above them, drawn in this same strip.
       const y = strip.y + done;
+      const reading = performance.now();
       const bytes = painter.read(done > 0 ? y - 1 : y, rows + (done > 0 ? 1 : 0));
+      const encoding = performance.now();
+      read += encoding - reading;
       const piece = encodeStrip(
         {
           pixels: done > 0 ? bytes.subarray(stride) : bytes,
@@ -67,12 +75,14 @@ self.onmessage = (event: MessageEvent<WorkerRequest>) => {
         },
         scratch,
       );
+      encode += performance.now() - encoding;
       chunks.push(piece.chunk);
       adler = adler32Combine(adler, piece.adler, piece.filteredLength);
       filteredLength += piece.filteredLength;
     }
     const chunk = joined(chunks);
-    reply({ type: "strip", capture, index: strip.index, chunk, adler, filteredLength }, [chunk.buffer]);
+    const times = { parse: parsed - started, ...painter.spent, read, encode };
+    reply({ type: "strip", capture, index: strip.index, chunk, adler, filteredLength, times }, [chunk.buffer]);
   } catch (error) {
     reply({ type: "failed", capture, message: error instanceof Error ? error.message : String(error) });
   }

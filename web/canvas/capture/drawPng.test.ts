@@ -16,6 +16,8 @@ const scene = (width: number, height: number): CaptureScene => ({
   layers: [],
 });
 
+const NO_TIMES = { parse: 0, build: 0, draw: 0, read: 0, encode: 0 };
+
 interface FakeOptions {
   /** Fails the strip of this index. */
   failAt?: number;
@@ -53,7 +55,7 @@ function fakeWorkers({ failAt, delay = () => 0 }: FakeOptions = {}) {
         const pixels = new Uint8Array(this.width * strip.rows * 4).map((_, i) => strip.y + Math.floor(i / (this.width * 4)));
         const above = strip.y > 0 ? new Uint8Array(this.width * 4).fill(strip.y - 1) : null;
         const encoded = encodeStrip({ pixels, above, width: this.width, rows: strip.rows, channels: 4, last: strip.last });
-        this.onmessage?.({ data: { type: "strip", capture, index: strip.index, ...encoded } } as MessageEvent<WorkerReply>);
+        this.onmessage?.({ data: { type: "strip", capture, index: strip.index, ...encoded, times: NO_TIMES } } as MessageEvent<WorkerReply>);
       }, delay(strip.index));
     }
 

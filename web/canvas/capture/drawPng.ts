@@ -13,7 +13,7 @@ import type { CaptureScene } from "./scene";
 import { stripParts } from "./stripParts";
 import { rowsPerStrip, stripPlan, type Strip } from "./stripPlan";
 import { warmUpScene } from "./warmUpScene";
-import type { CaptureFrame, WorkerReply, WorkerRequest } from "./workerMessages";
+import type { CaptureFrame, StripTimes, WorkerReply, WorkerRequest } from "./workerMessages";
 
 /** What the capture needs of a worker: the page's Worker, or a stand-in in tests. */
 export interface CaptureWorker {
@@ -73,6 +73,38 @@ function sendStrip(worker: CaptureWorker, capture: number, scene: CaptureScene, 
   worker.postMessage({ type: "strip", capture, strip, parts: JSON.stringify(stripParts(scene, strip)) });
 }
 
+const PHASES = ["parse", "build", "draw", "read", "encode"] as const;
+
+/** Where a capture's time went: per worker, the sum of its strips' phases, and the page's own share. */
+class CaptureProfile {
+  private readonly started = performance.now();
+  private readonly workers: (StripTimes & { strips: number; last: number })[];
+  handing = 0;
+
+  constructor(workers: number) {
+    this.workers = Array.from({ length: workers }, () => ({ parse: 0, build: 0, draw: 0, read: 0, encode: 0, strips: 0, last: 0 }));
+  }
+
+  strip(worker: number, times: StripTimes): void {
+    const total = this.workers[worker];
+    for (const phase of PHASES) total[phase] += times[phase];
+    total.strips++;
+    total.last = performance.now() - this.started;
+  }
+
+  log(width: number, height: number, joining: number): void {
+    const ms = (value: number) => Math.round(value);
+    console.log(
+      `[capture] ${width}x${height} px, ${this.workers.length} workers: ${ms(performance.now() - this.started)} ms, ` +
+        `handing out ${ms(this.handing)} ms, joining ${ms(joining)} ms`,
+    );
+    this.workers.forEach((total, w) => {
+      const phases = PHASES.map((phase) => `${phase} ${ms(total[phase])}`).join(", ");
+      console.log(`[capture] worker ${w}: ${total.strips} strips, ${phases} ms, done at ${ms(total.last)} ms`);
+    });
+  }
+}
+
 /**
  * Starts the workers of the next capture, unless they run already, and has each draw a small
  * picture so that their code is compiled before the real one arrives.
@@ -122,6 +154,7 @@ export function drawPng(scene: CaptureScene, { workers = defaultWorkerCount(), s
   const pool = takeReady() ?? Array.from({ length: Math.max(1, Math.min(workers, strips.length)) }, start);
   const runs = stripRuns(strips.length, pool.length);
   const workerOf = new Map(pool.map((worker, w) => [worker, w]));
+  const profile = new CaptureProfile(pool.length);
   /** A worker's next strip: the next of its own run, or, its run done, the last of the longest other. */
   const nextStrip = (worker: CaptureWorker): number | undefined => {
     const own = runs[workerOf.get(worker)!];
@@ -136,12 +169,17 @@ export function drawPng(scene: CaptureScene, { workers = defaultWorkerCount(), s
       if (ended) return;
       ended = true;
       stopAll(pool);
-      if (failure) reject(failure);
-      else resolve(pngFile(scene.width, scene.height, channels, encoded));
+      if (failure) return reject(failure);
+      const joining = performance.now();
+      const file = pngFile(scene.width, scene.height, channels, encoded);
+      profile.log(scene.width, scene.height, performance.now() - joining);
+      resolve(file);
     };
     const handOut = (worker: CaptureWorker) => {
       const index = nextStrip(worker);
+      const handing = performance.now();
       if (index !== undefined) sendStrip(worker, capture, scene, strips[index]);
+      profile.handing += performance.now() - handing;
     };
     sendScene(pool, capture, scene);
     for (const worker of pool) {
@@ -149,6 +187,7 @@ export function drawPng(scene: CaptureScene, { workers = defaultWorkerCount(), s
         if (ended || data.capture !== capture) return;
         if (data.type === "failed") return end(new Error(data.message));
         encoded[data.index] = { chunk: data.chunk, adler: data.adler, filteredLength: data.filteredLength };
+        profile.strip(workerOf.get(worker)!, data.times);
         received++;
         if (received === strips.length) end();
         else handOut(worker);

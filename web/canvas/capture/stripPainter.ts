@@ -18,6 +18,8 @@ export class StripPainter {
   private readonly stamps = new ShadowStamps();
   private readonly built = new Map<number, Konva.Node>();
   private painted = { y: 0, rows: 0 };
+  /** Milliseconds the last `paint` spent making nodes, and drawing. */
+  readonly spent = { build: 0, draw: 0 };
 
   constructor(
     private readonly scene: CaptureFrame,
@@ -41,6 +43,8 @@ export class StripPainter {
       node.destroy();
       built.delete(key);
     }
+    const nodes: Konva.Node[] = [];
+    const started = performance.now();
     for (const { key, part } of parts) {
       let node = built.get(key);
       if (!node) {
@@ -49,8 +53,12 @@ export class StripPainter {
         this.stamps.apply(node);
         built.set(key, node);
       }
-      node.drawScene(this.canvas);
+      nodes.push(node);
     }
+    const drawing = performance.now();
+    for (const node of nodes) node.drawScene(this.canvas);
+    this.spent.build = drawing - started;
+    this.spent.draw = performance.now() - drawing;
     this.painted = { y, rows };
   }
 

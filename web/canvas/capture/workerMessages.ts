@@ -15,6 +15,17 @@ export type WorkerRequest =
   /** The strip and, as JSON text, the parts that reach it (a list of `StripPart`). */
   | { type: "strip"; capture: number; strip: Strip; parts: string };
 
+/** Where a strip's time went in its worker, in milliseconds. */
+export interface StripTimes {
+  /** Reading the request's parts. */
+  parse: number;
+  /** Making the scene-graph nodes of parts new to this strip. */
+  build: number;
+  draw: number;
+  read: number;
+  encode: number;
+}
+
 export type WorkerReply =
-  | ({ type: "strip"; capture: number; index: number } & EncodedStrip)
+  | ({ type: "strip"; capture: number; index: number; times: StripTimes } & EncodedStrip)
   | { type: "failed"; capture: number; message: string };
