@@ -5,11 +5,12 @@
 // is the resident size of the launched process and everything it started (the web and the
 // network process), 30 s after the launch.
 
-import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
+import { spawn } from "node:child_process";
+import { readFileSync, readdirSync, rmSync } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { startupDataHome } from "./startup_home.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
 const build = process.env.CORVANTA_BUILD_DIR ?? join(repo, "build");
@@ -27,29 +28,6 @@ const CARDS = 6;
 const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-/** A fresh data home holding one project with a few cards, as the app's first list shows it. */
-function dataHome() {
-  const root = mkdtempSync(join(tmpdir(), "corvanta-startup-"));
-  for (const dir of ["home/Downloads", "data", "config", "cache"]) mkdirSync(join(root, dir), { recursive: true });
-  const env = {
-    ...process.env,
-    HOME: join(root, "home"),
-    XDG_DATA_HOME: join(root, "data"),
-    XDG_CONFIG_HOME: join(root, "config"),
-    XDG_CACHE_HOME: join(root, "cache"),
-  };
-  const call = (name, args) => execFileSync(timeCommand, [name, JSON.stringify(args), "1"], { env });
-  call("create_project", { payload: { name: "Start", description: null } });
-  const nodes = [];
-  for (let i = 0; i < CARDS; i++) {
-    const path = join(root, "home", `note-${i}.txt`);
-    writeFileSync(path, `note ${i}\n`);
-    nodes.push({ path, posX: 80 + (i % 3) * 260, posY: 80 + Math.floor(i / 3) * 200 });
-  }
-  call("add_nodes", { payload: { projectId: 1, nodes } });
-  return { root, env };
-}
 
 const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
 const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
@@ -112,7 +90,7 @@ async function launch(binary, env) {
   return { ...picture, memoryMiB: memory.total / 2 ** 20, processes: memory.parts.join(", ") };
 }
 
-const home = dataHome();
+const home = startupDataHome(timeCommand, CARDS);
 const figures = {};
 try {
   for (const mode of ["off", "on"]) {

@@ -4,11 +4,12 @@
 // launch, together with the screen's changes as screen_settle saw them. Not a benchmark:
 // bench/startup.sh measures; this says where the time goes.
 
-import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
+import { spawn } from "node:child_process";
+import { rmSync } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { startupDataHome } from "./startup_home.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
 const build = process.env.CORVANTA_BUILD_DIR ?? join(repo, "build");
@@ -17,27 +18,9 @@ const settleTool = join(build, "bench/startup/screen_settle");
 const timeCommand = join(build, "time_command");
 const compositing = process.env.TRACE_COMPOSITING === "1";
 
-const root = mkdtempSync(join(tmpdir(), "corvanta-trace-"));
-for (const dir of ["home", "data", "config", "cache"]) mkdirSync(join(root, dir), { recursive: true });
-const env = {
-  ...process.env,
-  HOME: join(root, "home"),
-  XDG_DATA_HOME: join(root, "data"),
-  XDG_CONFIG_HOME: join(root, "config"),
-  XDG_CACHE_HOME: join(root, "cache"),
-  CORVANTA_STARTUP_TRACE: "1",
-};
+const { root, env } = startupDataHome(timeCommand, 6, { CORVANTA_STARTUP_TRACE: "1" });
 if (compositing) delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
 else env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
-const call = (name, args) => execFileSync(timeCommand, [name, JSON.stringify(args), "1"], { env });
-call("create_project", { payload: { name: "Start", description: null } });
-const nodes = [];
-for (let i = 0; i < 6; i++) {
-  const path = join(root, "home", `note-${i}.txt`);
-  writeFileSync(path, `note ${i}\n`);
-  nodes.push({ path, posX: 80 + (i % 3) * 260, posY: 80 + Math.floor(i / 3) * 200 });
-}
-call("add_nodes", { payload: { projectId: 1, nodes } });
 
 const marks = [];
 let picture = null;
