@@ -4,7 +4,7 @@
 // the first answer named, and frees the native file on a failure.
 
 import { invokePlugin, invokePluginText } from "./bridge";
-import { decodeBase64 } from "../ui";
+import { decodeBase64Into } from "../ui";
 
 interface FirstChunk {
   size: number;
@@ -16,23 +16,6 @@ type ReadOperation = "read_file" | "read_text_file";
 
 /** The most bytes one answer carries, as the native side sends them. */
 export const READ_CHUNK_BYTES = 8 * 1024 * 1024;
-
-interface Base64Target {
-  setFromBase64?(text: string): { read: number; written: number };
-}
-
-// Decodes into `target` from its start; null when the text holds more than fits.
-function decodeInto(target: Uint8Array, text: string): number | null {
-  const native = target as Uint8Array & Base64Target;
-  if (typeof native.setFromBase64 === "function") {
-    const { read, written } = native.setFromBase64(text);
-    return read < text.length && text.slice(read).replace(/=+$/, "") !== "" ? null : written;
-  }
-  const bytes = decodeBase64(text);
-  if (bytes.length > target.length) return null;
-  target.set(bytes);
-  return bytes.length;
-}
 
 // A chunk answer is a JSON text of base64, which never needs unescaping: the quotes are
 // cut off instead of parsing a copy.
@@ -57,7 +40,7 @@ async function readChunks(operation: ReadOperation, path: string, sink: Sink): P
   let received = 0;
   const accept = (data: string) => {
     const room = sink.room(received);
-    const count = decodeInto(room, data);
+    const count = decodeBase64Into(room, data);
     if (count === null || received + count > first.size) throw `Failed to read ${path}: more bytes came than the file held`;
     sink.taken(room.subarray(0, count));
     received += count;

@@ -9,6 +9,9 @@ interface NativeBase64 {
 interface NativeBase64Decoder {
   fromBase64?(text: string): Uint8Array;
 }
+interface NativeBase64Target {
+  setFromBase64?(text: string): { read: number; written: number };
+}
 
 const PIECE = 0x8000;
 
@@ -27,4 +30,17 @@ export function decodeBase64(text: string): Uint8Array {
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
   return bytes;
+}
+
+/** Decodes into `target` from its start and answers the bytes written; null when the text holds more than fits. */
+export function decodeBase64Into(target: Uint8Array, text: string): number | null {
+  const native = target as Uint8Array & NativeBase64Target;
+  if (typeof native.setFromBase64 === "function") {
+    const { read, written } = native.setFromBase64(text);
+    return read < text.length && text.slice(read).replace(/=+$/, "") !== "" ? null : written;
+  }
+  const bytes = decodeBase64(text);
+  if (bytes.length > target.length) return null;
+  target.set(bytes);
+  return bytes.length;
 }

@@ -32,4 +32,4 @@ export {
 export { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "./Tooltip";
 export { useElementSize, type ElementSize } from "./useElementSize";
 export { nextFrame } from "./nextFrame";
-export { decodeBase64, encodeBase64 } from "./base64";
+export { decodeBase64, decodeBase64Into, encodeBase64 } from "./base64";
