@@ -44,6 +44,14 @@ async function loadFirstProject(projects: Promise<unknown>): Promise<void> {
   await Promise.allSettled([nodes, relationships]);
 }
 
+/** The routine's reads: the preferences and the projects, with the platform font applied between. */
+export function startReads(): { preferences: Promise<unknown>; projects: Promise<Project[]> } {
+  const preferences = usePreferencesStore.getState().loadPreferences();
+  applyPlatformFont();
+  const projects = useProjectStore.getState().loadProjects();
+  return { preferences, projects };
+}
+
 /**
  * Loads the preferences and the projects and applies the platform font, as the routine's
  * first run would, then the current project's nodes and relationships. Settles when all
@@ -51,9 +59,7 @@ async function loadFirstProject(projects: Promise<unknown>): Promise<void> {
  * report the failures when they take the reads).
  */
 export function beginFirstReads(waitMs: number): Promise<void> {
-  const preferences = usePreferencesStore.getState().loadPreferences();
-  applyPlatformFont();
-  const projects = useProjectStore.getState().loadProjects();
+  const { preferences, projects } = startReads();
   begun = { projects };
   const settled = Promise.allSettled([preferences, loadFirstProject(projects)]).then(() => undefined);
   return Promise.race([settled, new Promise<void>((done) => setTimeout(done, waitMs))]);

@@ -8,11 +8,8 @@ import { PAGE_EVENTS } from "@contract";
 import { useEffect } from "react";
 import { useLatest } from "../../ui";
 import { listen, type Unlisten } from "../bridge";
-import { applyPlatformFont } from "../preferences/theme";
 import { reportDatabaseDamage } from "./damagedDatabase";
-import { usePreferencesStore } from "../stores/preferencesStore";
-import { useProjectStore } from "../stores/projectStore";
-import { takeFirstReads } from "./firstReads";
+import { startReads, takeFirstReads } from "./firstReads";
 import { startupMark } from "./startupMarks";
 import type { Id } from "../types";
 
@@ -32,16 +29,10 @@ export function useStartup(currentProjectId: Id | null, onFileDrop: (payload: Na
   useEffect(() => {
     startupMark(`routine currentProjectId=${currentProjectId}`);
     // The first run takes the reads the page began before its first render.
-    const begun = takeFirstReads();
-    if (!begun) {
-      void usePreferencesStore.getState().loadPreferences();
-      applyPlatformFont();
-    }
-    (begun ? begun.projects : useProjectStore.getState().loadProjects())
-      .catch((error) => {
-        console.error("[projects] initial load failed", error);
-        void reportDatabaseDamage(error);
-      });
+    (takeFirstReads() ?? startReads()).projects.catch((error) => {
+      console.error("[projects] initial load failed", error);
+      void reportDatabaseDamage(error);
+    });
 
     // The web view must never open a dropped file itself.
     window.addEventListener("dragover", preventDefault, true);
