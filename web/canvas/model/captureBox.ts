@@ -57,7 +57,7 @@ export interface ArrowInk {
 }
 
 /** The curve's tension, as the map draws it through its three points. */
-const TENSION = 0.5;
+export const ARROW_TENSION = 0.5;
 
 interface Quadratic {
   from: Point;
@@ -81,8 +81,8 @@ function curvePieces({ start, control, end }: ArrowPath): [Quadratic, Quadratic]
   const d01 = Math.hypot(control.x - start.x, control.y - start.y);
   const d12 = Math.hypot(end.x - control.x, end.y - control.y);
   const sum = d01 + d12;
-  const fa = sum ? (TENSION * d01) / sum : 0;
-  const fb = sum ? (TENSION * d12) / sum : 0;
+  const fa = sum ? (ARROW_TENSION * d01) / sum : 0;
+  const fb = sum ? (ARROW_TENSION * d12) / sum : 0;
   const dx = end.x - start.x;
   const dy = end.y - start.y;
   return [

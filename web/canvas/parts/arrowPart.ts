@@ -4,6 +4,7 @@
 
 import type { Relationship } from "@contract";
 import { arrowBox, type ArrowPath, type ArrowStyle } from "../model";
+import { ARROW_TENSION } from "../model/captureBox";
 import type { PaintedPart } from "./cardPart";
 import type { ScenePart } from "./scenePart";
 
@@ -25,7 +26,7 @@ export function arrowPart(relationship: Relationship, path: ArrowPath, look: Arr
       key: ARROW_CURVE,
       attrs: {
         points: [start.x, start.y, control.x, control.y, end.x, end.y],
-        tension: 0.5,
+        tension: ARROW_TENSION,
         stroke: look.colour,
         fill: look.colour,
         strokeWidth: look.width,

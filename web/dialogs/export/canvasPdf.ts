@@ -5,7 +5,10 @@
 import { jsPDF } from "jspdf";
 
 const MARGIN = 24;
-/** Pictures are stored deflated with the PNG's own row predictors, as a PNG holds them. */
+/**
+ * Pictures are stored deflated, their rows Paeth-filtered: the document decodes the PNG and
+ * compresses its pixels again (level 9), it never copies the PNG's own compressed data.
+ */
 export const PICTURE_COMPRESSION = "SLOW";
 /** The largest page side, in points, that PDF viewers open. */
 export const MAX_PDF_PAGE_SIDE = 14_400;
