@@ -225,7 +225,7 @@ Result<Json> make_folder(const std::string& path, const Json& args, const PathJu
     Result<JudgedPath> folder = judge_path(beneath, judge, "create the folder");
     if (!folder) return std::move(folder).take_error();
     std::string real_path = folder->real;
-    for (const std::string& component : *below) real_path += (real_path == "/" ? "" : "/") + component;
+    for (const std::string& component : *below) real_path = joined_path(real_path, component);
     Status made = make_folder_beneath(folder->real, real_path, recursive);
     if (!made) return refused(made.error());
     return Json(nullptr);
