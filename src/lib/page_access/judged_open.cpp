@@ -74,14 +74,14 @@ std::string parent_of(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 }  // namespace
 
 PathJudge admit_every_path() {
   return [](const std::string&) -> Status { return {}; };
+}
+
+std::string joined_path(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 Result<std::string> real_path_of(int fd) {
@@ -173,7 +173,7 @@ Result<JudgedPath> judge_path(const std::string& path, const PathJudge& judge, c
   Result<std::string> real = real_path_of(handle.get());
   if (!real) return fail(std::string("Failed to ") + what + " " + path + ": " + real.error());
   std::string lexical = *real;
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) lexical = joined(lexical, *it);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) lexical = joined_path(lexical, *it);
   JudgedPath out{normalize_absolute_path(lexical), missing.empty()};
   if (Status admitted = judge(out.real); !admitted) return std::move(admitted).take_error();
   // A link whose target is missing is still there as a link of its own.
@@ -200,7 +200,7 @@ Result<JudgedFolder> open_judged_parent(const std::string& path, const PathJudge
   if (!folder) return failed(what, path, errno);
   Result<std::string> real_folder = real_path_of(folder.get());
   if (!real_folder) return fail(std::string("Failed to ") + what + " " + path + ": " + real_folder.error());
-  std::string real = joined(*real_folder, name);
+  std::string real = joined_path(*real_folder, name);
   if (Status admitted = judge(real); !admitted) return std::move(admitted).take_error();
   return JudgedFolder{std::move(folder), std::move(name), std::move(*real_folder), std::move(real)};
 }
@@ -223,7 +223,7 @@ Result<JudgedFolder> open_judged_parent_beneath(const std::string& path, const s
   if (!folder) return refused(folder.error());
   Result<std::string> real_folder = real_path_of(folder->get());
   if (!real_folder) return refused(real_folder.error());
-  std::string real = joined(*real_folder, below->back());
+  std::string real = joined_path(*real_folder, below->back());
   if (Status admitted = judge(real); !admitted) return std::move(admitted).take_error();
   return JudgedFolder{std::move(*folder), below->back(), std::move(*real_folder), std::move(real)};
 }

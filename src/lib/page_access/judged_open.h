@@ -22,6 +22,9 @@ using PathJudge = std::function<Status(const std::string& real_path)>;
 // A judge that admits every path, for callers whose scope is every path.
 PathJudge admit_every_path();
 
+// A name in a folder, "/" not doubled.
+std::string joined_path(const std::string& folder, const std::string& name);
+
 // An open handle together with the real path that was judged for it.
 struct JudgedFile {
   UniqueFd fd;

@@ -80,6 +80,14 @@ Result<int64_t> rid_arg(const Json& args) {
   return args["rid"].get<int64_t>();
 }
 
+// The open entry of this kind under the call's id, or the error naming what was asked for.
+Result<std::shared_ptr<OpenFiles::Entry>> find_entry(int64_t rid, OpenFiles& files, OpenFiles::Entry::Kind kind,
+                                                     const std::string& missing) {
+  std::shared_ptr<OpenFiles::Entry> entry = files.find(rid);
+  if (!entry || entry->kind != kind) return fail(missing + std::to_string(rid));
+  return entry;
+}
+
 std::string valid_utf8(std::string text) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
   gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
@@ -169,10 +177,9 @@ Result<Json> start_chunked_read(const std::string& path, const PathJudge& judge,
 Result<Json> continue_chunked_read(const Json& args, OpenFiles& files) {
   Result<int64_t> rid = rid_arg(args);
   if (!rid) return std::move(rid).take_error();
-  const std::shared_ptr<OpenFiles::Entry> entry = files.find(*rid);
-  if (!entry || entry->kind != OpenFiles::Entry::Kind::Chunks) {
-    return fail("Failed to read: no chunked read with id " + std::to_string(*rid));
-  }
+  Result<std::shared_ptr<OpenFiles::Entry>> found = find_entry(*rid, files, OpenFiles::Entry::Kind::Chunks, "Failed to read: no chunked read with id ");
+  if (!found) return std::move(found).take_error();
+  const std::shared_ptr<OpenFiles::Entry> entry = *found;
   std::lock_guard lock(entry->mutex);
   Result<Json> chunk = next_chunk(*entry);
   // The read is done, whole or failed: the file goes.
@@ -218,7 +225,7 @@ Result<Json> make_folder(const std::string& path, const Json& args, const PathJu
     Result<JudgedPath> folder = judge_path(beneath, judge, "create the folder");
     if (!folder) return std::move(folder).take_error();
     std::string real_path = folder->real;
-    for (const std::string& component : *below) real_path += (real_path == "/" ? "" : "/") + component;
+    for (const std::string& component : *below) real_path = joined_path(real_path, component);
     Status made = make_folder_beneath(folder->real, real_path, recursive);
     if (!made) return refused(made.error());
     return Json(nullptr);
@@ -288,10 +295,9 @@ Result<Json> open_file(const Json& args, OpenFiles& files, const PathJudge& judg
 Result<Json> write_open_file(const Json& args, OpenFiles& files) {
   Result<int64_t> rid = rid_arg(args);
   if (!rid) return std::move(rid).take_error();
-  const std::shared_ptr<OpenFiles::Entry> entry = files.find(*rid);
-  if (!entry || entry->kind != OpenFiles::Entry::Kind::Open) {
-    return fail("Failed to write: no open file with id " + std::to_string(*rid));
-  }
+  Result<std::shared_ptr<OpenFiles::Entry>> found = find_entry(*rid, files, OpenFiles::Entry::Kind::Open, "Failed to write: no open file with id ");
+  if (!found) return std::move(found).take_error();
+  const std::shared_ptr<OpenFiles::Entry> entry = *found;
   std::lock_guard lock(entry->mutex);
   Result<std::string> data = text_arg(args, "data");
   if (!data) return std::move(data).take_error();
@@ -307,10 +313,9 @@ Result<Json> write_open_file(const Json& args, OpenFiles& files) {
 Result<Json> next_line(const Json& args, OpenFiles& files) {
   Result<int64_t> rid = rid_arg(args);
   if (!rid) return std::move(rid).take_error();
-  const std::shared_ptr<OpenFiles::Entry> entry = files.find(*rid);
-  if (!entry || entry->kind != OpenFiles::Entry::Kind::Lines) {
-    return fail("Failed to read a line: no open file with id " + std::to_string(*rid));
-  }
+  Result<std::shared_ptr<OpenFiles::Entry>> found = find_entry(*rid, files, OpenFiles::Entry::Kind::Lines, "Failed to read a line: no open file with id ");
+  if (!found) return std::move(found).take_error();
+  const std::shared_ptr<OpenFiles::Entry> entry = *found;
   std::lock_guard lock(entry->mutex);
   while (true) {
     const size_t newline = entry->pending.find('\n');

@@ -100,10 +100,6 @@ Result<JudgedFolder> find_place(const WriteTarget& target, const PathJudge& judg
   return open_judged_parent(target.path, judge, "write");
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 }  // namespace
 
 TempFile::TempFile(WriteTarget target, UniqueFd folder, UniqueFd file, std::string name, std::string temporary_name)
@@ -189,7 +185,7 @@ int TempFile::link_as(int fd, const std::string& to) const {
 Status TempFile::judge_again(const PathJudge& judge) const {
   Result<std::string> real_folder = real_path_of(folder_.get());
   if (!real_folder) return write_failed(target_.path, real_folder.error());
-  return judge(joined(*real_folder, name_));
+  return judge(joined_path(*real_folder, name_));
 }
 
 Status TempFile::append(std::string_view bytes) {
