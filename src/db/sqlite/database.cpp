@@ -187,13 +187,7 @@ Result<Connection> open_database_file(const std::string& file_path) {
   }
   Connection db(raw, file_path);
   if (damaged_file_error(file_path)) db.leave_file_as_it_is();
-  if (auto prepared = prepare_connection(db); !prepared) {
-    if (db.met_damage()) {
-      note_damaged_file(file_path, prepared.error());
-      db.leave_file_as_it_is();
-    }
-    return std::move(prepared).take_error();
-  }
+  if (auto prepared = prepare_connection(db); !prepared) return fail(db.noted_failure(prepared.error()));
   return db;
 }
 
