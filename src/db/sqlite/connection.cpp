@@ -54,6 +54,14 @@ Result<Statement> Connection::prepare(const std::string& sql) {
   return Statement(*this, stmt);
 }
 
+std::string Connection::noted_failure(std::string error) {
+  if (met_damage_) {
+    note_damaged_file(file_, error);
+    leave_file_as_it_is();
+  }
+  return error;
+}
+
 Status Connection::exec(const char* sql) {
   char* message = nullptr;
   if (note_result(sqlite3_exec(db_, sql, nullptr, nullptr, &message)) != SQLITE_OK) {

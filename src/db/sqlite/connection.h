@@ -36,8 +36,6 @@ class Connection {
   int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
   int changes() const { return sqlite3_changes(db_); }
 
-  const std::string& file() const { return file_; }
-
   // Every result code of a call on this connection passes here; a damage code is kept, so
   // the command can tell a damaged file from an ordinary failure after the fact.
   int note_result(int result_code) {
@@ -45,6 +43,10 @@ class Connection {
     return result_code;
   }
   bool met_damage() const { return met_damage_; }
+
+  // Hands `error` back; when this connection met a damage code, the file is first recorded
+  // as damaged for the rest of the process and this connection's close leaves it untouched.
+  std::string noted_failure(std::string error);
 
   // Closing the last connection folds the log into the file; on a damaged file that
   // would change it, so this connection's close leaves the file and its log as they are.

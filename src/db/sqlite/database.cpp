@@ -48,7 +48,11 @@ Status add_column(Connection& db, const char* sql, const std::string& failure_pr
 Status configure(Connection& db) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   while (true) {
-    auto configured = db.exec("PRAGMA journal_mode=WAL;PRAGMA foreign_keys=ON;");
+    // With a log size limit set, the last close empties the log it has folded into the
+    // file, so the next open has no stale log to read back; the limit itself is far above
+    // what a command writes between two checkpoints.
+    auto configured =
+        db.exec("PRAGMA journal_mode=WAL;PRAGMA foreign_keys=ON;PRAGMA journal_size_limit=67108864;");
     if (configured || (sqlite3_extended_errcode(db.raw()) & 0xFF) != SQLITE_BUSY ||
         std::chrono::steady_clock::now() >= deadline) {
       return configured;
@@ -160,10 +164,6 @@ Status prepare_connection(Connection& db) {
   sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist_log);
 
   if (auto s = configure(db); !s) return store_error("configure database", s.error());
-  // With a size limit set, the last close empties the log it has folded into the file, so
-  // the next open has no stale log to read back; the limit itself is far above what a
-  // command writes between two checkpoints.
-  if (auto s = db.exec("PRAGMA journal_size_limit=67108864;"); !s) return store_error("configure database", s.error());
   const std::string schema_batch =
       std::string(schema::kCreateProjectsAndPreferences) + schema::create_nodes_table(/*if_not_exists=*/true);
   if (auto s = db.exec(schema_batch.c_str()); !s) return store_error("initialize schema", s.error());
@@ -187,13 +187,7 @@ Result<Connection> open_database_file(const std::string& file_path) {
   }
   Connection db(raw, file_path);
   if (damaged_file_error(file_path)) db.leave_file_as_it_is();
-  if (auto prepared = prepare_connection(db); !prepared) {
-    if (db.met_damage()) {
-      note_damaged_file(file_path, prepared.error());
-      db.leave_file_as_it_is();
-    }
-    return std::move(prepared).take_error();
-  }
+  if (auto prepared = prepare_connection(db); !prepared) return fail(db.noted_failure(prepared.error()));
   return db;
 }
 

@@ -54,15 +54,6 @@ inline constexpr bool kReadsOnly =
     std::is_same_v<Args, ListRelationshipsArgs> || std::is_same_v<Args, GetAppPreferenceArgs> ||
     std::is_same_v<Args, ExportProjectBundleArgs>;
 
-// A failure on a file that SQLite found damaged marks the file for the rest of the process.
-inline std::string noted_failure(Connection& db, std::string error) {
-  if (db.met_damage()) {
-    note_damaged_file(db.file(), error);
-    db.leave_file_as_it_is();
-  }
-  return error;
-}
-
 // Opens the command's connection, runs `work` on it and answers with what it returns,
 // which must be the record the contract gives the command.
 template <class Args, class Work>
@@ -79,7 +70,7 @@ CommandAnswer with_store(const Args&, Work&& work) {
   auto result = work(*db);
   static_assert(std::is_same_v<decltype(result), Result<typename Args::Answer>>,
                 "the body answers another record than the contract gives its command");
-  if (!result) return error_answer(noted_failure(*db, result.error()));
+  if (!result) return error_answer(db->noted_failure(result.error()));
   return answer(std::move(result));
 }
 

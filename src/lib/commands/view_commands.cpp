@@ -49,7 +49,7 @@ CommandAnswer perform(const ExportProjectBundleArgs& args) {
     auto db = connect();
     if (!db) return std::move(db).take_error();
     auto read = read_bundle_source(*db, args.project_id);
-    if (!read) return fail(command::noted_failure(*db, read.error()));
+    if (!read) return fail(db->noted_failure(read.error()));
     return read;
   }();
   if (!source) return command::error_answer(source.error());
