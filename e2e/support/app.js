@@ -14,7 +14,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
 export const appBinary = process.env.CORVANTA_APP ?? join(repo, "build/src/shell/corvanta");
 const launcher = join(here, "launch-app.sh");
-const run = promisify(execFile);
+/** Runs a program and answers its {stdout, stderr}; throws when it fails. */
+export const run = promisify(execFile);
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -222,7 +223,8 @@ class App {
 
 // ----- the map, driven with the real pointer and keys -----
 
-const xdotool = (...args) => run("xdotool", args.map(String));
+/** Runs xdotool with the arguments as text. */
+export const xdotool = (...args) => run("xdotool", args.map(String));
 // The page starts below the window's menu bar.
 export const MENU_BAR = 25;
 // Konva redraws (and moves its hit areas) on animation frames, which come late under Xvfb.
