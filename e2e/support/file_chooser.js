@@ -9,7 +9,8 @@ import { sleep, waitFor } from "./app.js";
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
 
-async function visibleWindows(title) {
+/** The ids of the visible windows titled `title` exactly. */
+export async function visibleWindows(title) {
   const { stdout } = await xdotool("search", "--onlyvisible", "--name", `^${title}$`).catch(() => ({ stdout: "" }));
   return stdout.trim().split("\n").filter(Boolean);
 }
