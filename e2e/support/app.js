@@ -311,6 +311,11 @@ export const mapView = (app) =>
     return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
       grid: map.dataset.gridVisible === "true", left: box.left, top: box.top, width: box.width, height: box.height };`);
 
+/** The undo history's depth both ways and its last action's name. */
+export const history = (app) =>
+  app.script(`const h = window.__corvantaTest.useHistoryStore.getState();
+    return { past: h.past.length, future: h.future.length, lastAction: h.lastAction };`);
+
 /** Each card's file name with its opacity and outline colour, as the map draws it. */
 export const cardLooks = (app) =>
   app.script(`const nodes = window.__corvantaTest.useNodeStore.getState().nodes;

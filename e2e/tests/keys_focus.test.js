@@ -7,6 +7,7 @@ import {
   SETTLE_MS,
   dragPointer,
   dropNewFiles,
+  history,
   mapView,
   run,
   sleep,
@@ -19,9 +20,6 @@ import { cardPoint, clickOn, focusMap, typeText } from "../support/page_input.js
 
 const near = (a, b) => Math.abs(a - b) <= 1e-6 * Math.max(1, Math.abs(b));
 
-const history = (app) =>
-  app.script(`const h = window.__corvantaTest.useHistoryStore.getState();
-    return { past: h.past.length, future: h.future.length, lastAction: h.lastAction };`);
 const cardCount = (app) => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
 const activeIs = (app, selector) => app.script("return !!document.activeElement?.matches(arguments[0])", selector);
 
