@@ -4,14 +4,21 @@
 // a dialog's own field takes its keys; the hints read as this platform writes shortcuts.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
-import { dropNewFiles, history, mapView, pointerAt, sleep, startOnMap, storedNodes, waitFor, windowPointOf } from "../support/app.js";
+import {
+  dropNewFiles,
+  history,
+  mapView,
+  pointerAt,
+  sleep,
+  startOnMap,
+  storedNodes,
+  waitFor,
+  windowPointOf,
+  xdotool,
+} from "../support/app.js";
 import { chooseMenuItem } from "../support/native_menu.js";
 import { cardPoint, clickOn, countCommands, openNodeMenu, typeText } from "../support/page_input.js";
 
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 // Long enough for a key's or menu item's effect to arrive.
 const QUIET_MS = 1500;
 
