@@ -12,6 +12,16 @@ export const loadAverage = () => loadavg().map((l) => l.toFixed(1)).join(" ");
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+/**
+ * Runs `oneRun(run)` for runs 1 to `runs`, one after the other, and answers a figure's
+ * median across their results by its key.
+ */
+export async function medianOfRuns(runs, oneRun) {
+  const results = [];
+  for (let run = 1; run <= runs; run++) results.push(await oneRun(run));
+  return (key) => median(results.map((r) => r[key]));
+}
+
 /** The answer of a command sent through `app.command`, or its error thrown. */
 export function ok(reply) {
   if (!("ok" in reply)) throw new Error(reply.rejected);

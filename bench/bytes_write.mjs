@@ -7,7 +7,7 @@
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { startApp, waitFor } from "../e2e/support/app.js";
-import { median, pingFigures, withPings } from "./app_setup.mjs";
+import { medianOfRuns, pingFigures, withPings } from "./app_setup.mjs";
 import { peakMegabytesOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -51,9 +51,7 @@ async function oneRun(run) {
   }
 }
 
-const results = [];
-for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
-const medianOf = (key) => median(results.map((r) => r[key]));
+const medianOf = await medianOfRuns(RUNS, oneRun);
 console.log(
   `median of ${RUNS}: write ${medianOf("writeMs")} ms, peak resident ${medianOf("peakAfterMb")} MB ` +
     `(${medianOf("peakBeforeMb")} MB before), list_projects median ${medianOf("pingMedianMs")} ms, worst ${medianOf("pingWorstMs")} ms`,

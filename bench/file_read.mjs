@@ -7,7 +7,7 @@
 import { closeSync, openSync, writeSync } from "node:fs";
 import { join } from "node:path";
 import { startApp, waitFor } from "../e2e/support/app.js";
-import { median, pingFigures, withPings } from "./app_setup.mjs";
+import { medianOfRuns, pingFigures, withPings } from "./app_setup.mjs";
 import { peakMegabytesOf, webProcessOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -62,9 +62,7 @@ async function oneRun(run) {
   }
 }
 
-const results = [];
-for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
-const medianOf = (key) => median(results.map((r) => r[key]));
+const medianOf = await medianOfRuns(RUNS, oneRun);
 console.log(
   `median of ${RUNS}: read ${medianOf("readMs")} ms, main peak ${medianOf("mainPeakAfterMb")} MB ` +
     `(${medianOf("mainPeakBeforeMb")} before), web peak ${medianOf("webPeakAfterMb")} MB (${medianOf("webPeakBeforeMb")} before), ` +

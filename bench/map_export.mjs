@@ -12,7 +12,7 @@
 import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { ok, reloadPage, loadAverage, createRelationships, cardFiles } from "./app_setup.mjs";
+import { ok, reloadPage, loadAverage, createRelationships, cardFiles, median } from "./app_setup.mjs";
 import { startApp, waitFor, sleep } from "../e2e/support/app.js";
 import { peakBytesOf, residentBytesOf, resetPeak, webProcessOf } from "./web_process.mjs";
 import { answerSave } from "../e2e/support/file_chooser.js";
@@ -146,9 +146,8 @@ async function main() {
       for (const line of result.profile ?? []) console.log(`#   ${line}`);
       await sleep(1000);
     }
-    const median = [...figures].sort((a, b) => a - b)[Math.floor(RUNS / 2)];
-    const peak = [...peaks].sort((a, b) => a - b)[Math.floor(RUNS / 2)];
-    console.log(`PNG export, ${cards} cards: median ${Math.round(median)} ms, target < ${TARGET_MS} ms: ${median < TARGET_MS ? "PASS" : "OVER"} (load ${loadAverage()})`);
+    const [time, peak] = [median(figures), median(peaks)];
+    console.log(`PNG export, ${cards} cards: median ${Math.round(time)} ms, target < ${TARGET_MS} ms: ${time < TARGET_MS ? "PASS" : "OVER"} (load ${loadAverage()})`);
     console.log(
       `web process peak during the export: median ${(peak / GIB).toFixed(2)} GiB, ${(peak / raw).toFixed(2)}x the picture's raw pixels ` +
         `(${(raw / GIB).toFixed(2)} GiB), target < ${(TARGET_PEAK / GIB).toFixed(1)} GiB: ${peak < TARGET_PEAK ? "PASS" : "OVER"}`,

@@ -6,11 +6,12 @@
 // network process), 30 s after the launch.
 
 import { spawn } from "node:child_process";
-import { readFileSync, readdirSync, rmSync } from "node:fs";
+import { readdirSync, rmSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startupDataHome } from "./startup_home.mjs";
+import { field, statusOf } from "./web_process.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
 const build = process.env.CORVANTA_BUILD_DIR ?? join(repo, "build");
@@ -29,9 +30,6 @@ const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
-const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
-
 /** The process and every process below it, with their resident sizes. */
 function treeResidentBytes(top) {
   const parents = new Map();
@@ -47,20 +45,18 @@ function treeResidentBytes(top) {
     }
   }
   let total = 0;
-  const names = [];
   const parts = [];
   for (const [pid, bytes] of resident) {
     for (let at = pid; at > 1; at = parents.get(at) ?? 0) {
       if (at !== top) continue;
       total += bytes;
       try {
-        names.push(field(statusOf(pid), "Name"));
         parts.push(`${field(statusOf(pid), "Name")} ${(bytes / 2 ** 20).toFixed(0)}`);
       } catch {}
       break;
     }
   }
-  return { total, names, parts };
+  return { total, parts };
 }
 
 async function launch(binary, env) {

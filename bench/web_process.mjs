@@ -4,8 +4,10 @@
 
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 
-const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
-const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
+/** The text of /proc/<pid>/status. */
+export const statusOf = (pid) => readFileSync(`/proc/${pid}/status`, "utf8");
+/** One field's value in that text, "" when it has none. */
+export const field = (status, name) => status.match(new RegExp(`^${name}:\\s+(.*)$`, "m"))?.[1] ?? "";
 
 /** The WebKitWebProcess started (directly or through a sandbox helper) by the app. */
 export function webProcessOf(appPid) {

@@ -14,7 +14,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
 export const appBinary = process.env.CORVANTA_APP ?? join(repo, "build/src/shell/corvanta");
 const launcher = join(here, "launch-app.sh");
-const run = promisify(execFile);
+/** Runs a program and answers its {stdout, stderr}; throws when it fails. */
+export const run = promisify(execFile);
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -222,7 +223,8 @@ class App {
 
 // ----- the map, driven with the real pointer and keys -----
 
-const xdotool = (...args) => run("xdotool", args.map(String));
+/** Runs xdotool with the arguments as text. */
+export const xdotool = (...args) => run("xdotool", args.map(String));
 // The page starts below the window's menu bar.
 export const MENU_BAR = 25;
 // Konva redraws (and moves its hit areas) on animation frames, which come late under Xvfb.
@@ -308,6 +310,11 @@ export const mapView = (app) =>
     const box = map.getBoundingClientRect();
     return { zoom: Number(map.dataset.zoom), panX: Number(map.dataset.panX), panY: Number(map.dataset.panY),
       grid: map.dataset.gridVisible === "true", left: box.left, top: box.top, width: box.width, height: box.height };`);
+
+/** The undo history's depth both ways and its last action's name. */
+export const history = (app) =>
+  app.script(`const h = window.__corvantaTest.useHistoryStore.getState();
+    return { past: h.past.length, future: h.future.length, lastAction: h.lastAction };`);
 
 /** Each card's file name with its opacity and outline colour, as the map draws it. */
 export const cardLooks = (app) =>

@@ -9,7 +9,8 @@ import { sleep, waitFor } from "./app.js";
 const run = promisify(execFile);
 const xdotool = (...args) => run("xdotool", args.map(String));
 
-async function visibleWindows(title) {
+/** The ids of the visible windows titled `title` exactly. */
+export async function visibleWindows(title) {
   const { stdout } = await xdotool("search", "--onlyvisible", "--name", `^${title}$`).catch(() => ({ stdout: "" }));
   return stdout.trim().split("\n").filter(Boolean);
 }
@@ -52,15 +53,15 @@ export async function acceptChooser(title) {
 }
 
 /**
- * Accepts the "Save" chooser's suggested path as soon as it shows, and does not wait for it
- * to close: a timed export goes on at once.
+ * Presses `keys` in the "Save" chooser as soon as it shows (Return accepts its suggested
+ * path), and does not wait for it to close: a timed export goes on at once.
  */
-export async function answerSave() {
+export async function answerSave(keys = ["Return"]) {
   const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^Save$");
   const id = stdout.trim().split("\n").pop();
   await xdotool("windowactivate", "--sync", id);
-  await sleep(300);
-  await xdotool("key", "Return");
+  await sleep(300); // the chooser settles its initial selection
+  for (const key of keys) await xdotool("key", key);
 }
 
 export async function cancelChooser(title) {

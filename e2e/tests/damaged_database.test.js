@@ -7,21 +7,16 @@ import { closeSync, openSync, readFileSync, rmSync, writeSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { ok, sleep, startApp, waitFor, windowGeometry } from "../support/app.js";
-import { dismissMessage } from "../support/file_chooser.js";
+import { dismissMessage, visibleWindows } from "../support/file_chooser.js";
 import { clickOn, countCommands, typeText } from "../support/page_input.js";
 
 const run = promisify(execFile);
 const PAGE_SIZE = 4096;
 
-async function visibleMainWindows() {
-  const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", "^Corvanta$"]).catch(() => ({ stdout: "" }));
-  return stdout.trim().split("\n").filter(Boolean);
-}
-
 /** The main window: the largest window of that title (the message dialog is small). */
 async function mainWindow() {
   let best = null;
-  for (const id of await visibleMainWindows()) {
+  for (const id of await visibleWindows("Corvanta")) {
     const { WIDTH: width, HEIGHT: height } = await windowGeometry(id);
     if (!best || width * height > best.area) best = { id, area: width * height };
   }
@@ -82,7 +77,7 @@ test("a damaged database is told once, refuses a project created in the sidebar,
 
     // Told once: no second message for the same damage.
     await sleep(1000);
-    assert.deepEqual(await visibleMainWindows(), [main], "a second message appeared");
+    assert.deepEqual(await visibleWindows("Corvanta"), [main], "a second message appeared");
   } finally {
     await app.close({ keepRoot: true });
   }

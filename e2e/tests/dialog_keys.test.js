@@ -4,20 +4,24 @@
 // a dialog's own field takes its keys; the hints read as this platform writes shortcuts.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
-import { dropNewFiles, mapView, pointerAt, sleep, startOnMap, storedNodes, waitFor, windowPointOf } from "../support/app.js";
+import {
+  dropNewFiles,
+  history,
+  mapView,
+  pointerAt,
+  sleep,
+  startOnMap,
+  storedNodes,
+  waitFor,
+  windowPointOf,
+  xdotool,
+} from "../support/app.js";
 import { chooseMenuItem } from "../support/native_menu.js";
 import { cardPoint, clickOn, countCommands, openNodeMenu, typeText } from "../support/page_input.js";
 
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 // Long enough for a key's or menu item's effect to arrive.
 const QUIET_MS = 1500;
 
-const history = (app) =>
-  app.script(`const h = window.__corvantaTest.useHistoryStore.getState();
-    return { past: h.past.length, future: h.future.length, lastAction: h.lastAction };`);
 const inspectorName = (app) => app.script("return document.querySelector('[data-testid=inspector-name]')?.value ?? null");
 const storedName = async (app, id) => (await storedNodes(app)).find((n) => n.id === id).displayName;
 const selectedCount = (app) => app.script("return window.__corvantaTest.useViewStore.getState().selectedNodeIds.size");

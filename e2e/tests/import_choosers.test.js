@@ -3,17 +3,12 @@
 // Real keys only; the restored file is read back from the disk.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { promisify } from "node:util";
-import { ok, sleep, startOnMap, waitFor } from "../support/app.js";
+import { ok, sleep, startOnMap, waitFor, xdotool } from "../support/app.js";
 import { waitForChooser, waitForChooserClosed } from "../support/file_chooser.js";
 import { recordAlerts } from "../support/page_input.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../support/topbar.js";
-
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 
 /** Types a name into the chooser as it opened, without moving it first, and presses Enter. */
 async function typeIntoChooser(title, name) {

@@ -3,27 +3,23 @@
 // button, and undo, redo and a field's own undo under US, German and French layouts.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
 import {
   SETTLE_MS,
   dragPointer,
   dropNewFiles,
+  history,
   mapView,
+  run,
   sleep,
   startOnMap,
   storedNodes,
   waitFor,
+  xdotool,
 } from "../support/app.js";
 import { cardPoint, clickOn, focusMap, typeText } from "../support/page_input.js";
 
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 const near = (a, b) => Math.abs(a - b) <= 1e-6 * Math.max(1, Math.abs(b));
 
-const history = (app) =>
-  app.script(`const h = window.__corvantaTest.useHistoryStore.getState();
-    return { past: h.past.length, future: h.future.length, lastAction: h.lastAction };`);
 const cardCount = (app) => app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
 const activeIs = (app, selector) => app.script("return !!document.activeElement?.matches(arguments[0])", selector);
 

@@ -9,6 +9,7 @@ import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from "no
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { ok, reloadMap, sleep, startOnMap, waitFor } from "../support/app.js";
+import { answerSave } from "../support/file_chooser.js";
 import { clickOn, recordAlerts } from "../support/page_input.js";
 import { decodePng } from "../support/png.js";
 import { clickMenuItem, openMenu, waitForMenuClosed } from "../support/topbar.js";
@@ -89,15 +90,6 @@ function inRing(picture, width, test) {
 const dialogTitle = (app) =>
   app.script("const h = document.querySelector('[data-testid=export-options-dialog] h2'); return h ? h.textContent : null;");
 const busy = (app) => app.script("return !!document.querySelector('[data-testid=busy-overlay]')");
-
-/** Answers the native save dialog with key presses. */
-async function answerSave(keys) {
-  const { stdout } = await run("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Save$"]);
-  const id = stdout.trim().split("\n").pop();
-  await run("xdotool", ["windowactivate", "--sync", id]);
-  await sleep(300); // the chooser settles its initial selection
-  for (const key of keys) await run("xdotool", ["key", key]);
-}
 
 /** Chooses the File menu's item, presses Export and answers the save dialog. */
 async function exportThrough(app, kind, saveKeys = ["Return"]) {

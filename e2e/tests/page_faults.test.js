@@ -5,10 +5,8 @@
 // panel scrolls to its last row.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import {
   MENU_BAR,
   SETTLE_MS,
@@ -22,12 +20,10 @@ import {
   startOnMap,
   storedNodes,
   waitFor,
+  xdotool,
 } from "../support/app.js";
 import { cardPoint, clickOn, pointOf, recordAlerts } from "../support/page_input.js";
 import { searchShown, typeQuery } from "../support/topbar.js";
-
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 
 const DIM = 0.35;
 const FOCUS_OUTLINE = "#8b5cf6";
