@@ -2,8 +2,9 @@
 // temporary directory that is also the data home. One line per case. The view
 // generations and a trivial command are also set against their floors (store_floors.h),
 // the same work done by hand; the ratio holds up on a busy machine where seconds do not.
-// A trivial command alone on the file is set against the same with another connection
-// open, and the refusal of a very deep page message against reading one at the limit.
+// A trivial command as the app runs it (its kept connection beside it) is set against the
+// same with another connection open, and the refusal of a very deep page message against
+// reading one at the limit.
 //
 //   command_bench [--keep] [case...]   (--keep leaves the temporary directory in place;
 //   cases: bundle views trivial alone deep list, all when none is named)
@@ -25,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/sqlite/database.h"
+#include "db/sqlite/log_keeper.h"
 #include "db/views/generated_views.h"
 #include "lib/commands/commands.h"
 #include "lib/page_access/page_message.h"
@@ -207,29 +209,40 @@ std::string load_average() {
 
 // One wall time against another, in microseconds, with the machine's load: for pairs whose
 // target is a ratio of their own rather than the floor's.
+// Without a target (0), the ratio is only printed.
 void report_wall_ratio(const char* label, const Cost& measured, const Cost& reference, double target) {
   const double ratio = median_of(measured.wall) / median_of(reference.wall);
-  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx (target <= %.2fx)%s  load %s\n", label,
-              median_of(measured.wall) * 1e6, median_of(reference.wall) * 1e6, ratio, target,
-              ratio <= target ? "" : "  OVER TARGET", load_average().c_str());
+  char verdict[64] = "";
+  if (target > 0) std::snprintf(verdict, sizeof verdict, " (target <= %.2fx)%s", target, ratio <= target ? "" : "  OVER TARGET");
+  std::printf("%-52s wall %8.1f / %8.1f us = %.2fx%s  load %s\n", label, median_of(measured.wall) * 1e6,
+              median_of(reference.wall) * 1e6, ratio, verdict, load_average().c_str());
   std::fflush(stdout);
 }
 
-// The same trivial command when its connection is the only one on the file, as in the
-// application, and while another connection is held open, which keeps the log and its
-// index in place whatever a close does. Rounds alternate, so the load hits both alike.
+// The same trivial command as the application runs it, with its kept connection open
+// beside the command's own, against the same while another connection is held open; and,
+// for the record, truly alone on the file, which the application never is. Rounds
+// alternate, so the load hits them alike.
 void bench_trivial_alone() {
   call("set_app_preference", {{"key", "theme"}, {"value", "dark"}});
   const std::string args = json{{"key", "theme"}}.dump();
   constexpr double kAloneTarget = 1.2;
-  Cost alone, accompanied;
+  Cost alone, kept, accompanied;
   for (int round = 0; round < kRounds; ++round) {
     measure(alone, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
+    {
+      corvanta::LogKeeper keeper;
+      keeper.hold();
+      if (!keeper.holding()) die("the kept connection did not open");
+      measure(kept, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
+    }
     auto other = corvanta::connect();
     if (!other) die(other.error());
     measure(accompanied, [&] { timed_call("get_app_preference", args); }, kTrivialCalls);
   }
-  report_wall_ratio("get_app_preference alone against another connection open", alone, accompanied, kAloneTarget);
+  report_wall_ratio("get_app_preference as the app runs it, against another connection open", kept, accompanied,
+                    kAloneTarget);
+  report_wall_ratio("get_app_preference truly alone (never in the app), against the same", alone, accompanied, 0);
 }
 
 // A page message nested a million levels deep is refused once the reader passes the

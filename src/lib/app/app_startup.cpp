@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "db/sqlite/log_keeper.h"
 #include "lib/app/app_menu.h"
 #include "lib/app/window_events.h"
 
@@ -31,6 +32,14 @@ void* build_context_thread(void* raw) {
   }
   if (!job->result->ok()) std::fprintf(stderr, "%s\n", job->result->error().c_str());
   return nullptr;
+}
+
+// The page's commands, each on its own connection as ever, with one more connection kept
+// open beside them from the first command on. Runs on the one command thread.
+CommandAnswer handle_app_command(std::string_view name, std::string_view args_json) {
+  static LogKeeper keeper;
+  keeper.hold();
+  return handle_command(name, args_json);
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ int run_app(Runtime& runtime, std::span<const EmbeddedAsset> assets) {
   builder.setup = build_app_menu;
   builder.on_menu_event = handle_menu_event;
   builder.on_window_event = handle_window_event;
-  builder.on_command = handle_command;
+  builder.on_command = handle_app_command;
 
   Result<AppContext> context = build_context_on_startup_thread(assets);
   if (!context) {

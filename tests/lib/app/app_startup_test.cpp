@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lib/app/app_menu.h"
 #include "lib/app/window_events.h"
+#include "support/test_support.h"
 
 namespace corvanta {
 namespace {
@@ -39,9 +42,19 @@ TEST(AppStartup, RegistersPluginsInOrderAndRunsTheLoop) {
   EXPECT_EQ(runtime.builder.setup, &build_app_menu);
   EXPECT_EQ(runtime.builder.on_menu_event, &handle_menu_event);
   EXPECT_EQ(runtime.builder.on_window_event, &handle_window_event);
-  EXPECT_EQ(runtime.builder.on_command, &handle_command);
   EXPECT_EQ(runtime.window_label, "main");
   EXPECT_EQ(runtime.loops, 1);
+}
+
+TEST(AppStartup, CommandsRunWithAConnectionKeptBesideThem) {
+  testing::DataHome home;
+  FakeRuntime runtime;
+  ASSERT_EQ(run_app(runtime, {}), 0);
+  const CommandAnswer answer = runtime.builder.on_command("set_app_preference", R"({"key":"theme","value":"dark"})");
+  ASSERT_EQ(answer.kind, CommandAnswer::Kind::Ok) << answer.text;
+  // The command's close was not the file's last, so its change is still in the log.
+  EXPECT_GT(std::filesystem::file_size(home.db_path() + "-wal"), 0u);
+  EXPECT_NE(runtime.builder.on_command("get_app_preference", R"({"key":"theme"})").text.find("dark"), std::string::npos);
 }
 
 TEST(AppStartup, AFailedBuildEndsWith101WithoutALoop) {

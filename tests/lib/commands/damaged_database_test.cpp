@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/sqlite/log_keeper.h"
 #include "lib/commands/commands.h"
 #include "support/test_support.h"
 
@@ -128,6 +129,24 @@ TEST(DamagedDatabase, TheLogIsNotFoldedIntoTheDamagedFile) {
   // Each of these closes is now the last one on the file.
   EXPECT_EQ(run("get_app_preference", {{"key", "theme"}}).kind, CommandAnswer::Kind::Ok);
   EXPECT_EQ(run("list_projects", json::object()).kind, CommandAnswer::Kind::Error);
+  EXPECT_TRUE(read_bytes(file) == damaged) << "the log was folded into the damaged file";
+  EXPECT_TRUE(read_bytes(file + "-wal") == log) << "the log was changed";
+}
+
+TEST(DamagedDatabase, TheAppsKeptConnectionLeavesTheDamagedFileAsItIs) {
+  testing::DataHome home;
+  const std::string file = home.db_path();
+  fill_and_fold(file);
+  std::optional<LogKeeper> keeper(std::in_place);
+  keeper->hold();
+  ASSERT_EQ(run("set_app_preference", {{"key", "theme"}, {"value", "light"}}).kind, CommandAnswer::Kind::Ok);
+  overwrite(file, (root_page(file, "projects") - 1) * kPageSize, std::string(kPageSize, '\xA5'));
+  const std::string damaged = read_bytes(file);
+  const std::string log = read_bytes(file + "-wal");
+  ASSERT_FALSE(log.empty());
+
+  EXPECT_EQ(run("list_projects", json::object()).kind, CommandAnswer::Kind::Error);
+  keeper.reset();  // the file's last close
   EXPECT_TRUE(read_bytes(file) == damaged) << "the log was folded into the damaged file";
   EXPECT_TRUE(read_bytes(file + "-wal") == log) << "the log was changed";
 }
