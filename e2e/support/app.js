@@ -128,15 +128,18 @@ class App {
   /**
    * Sends one bridge request as the page does; answers {ok: jsonText} or {rejected: text}
    * (a value with an "error" key would read as a driver error to the client). A large answer
-   * is read from the path the reply names, as the page reads it.
+   * is taken from the page's extension (or read from the path the reply names), as the page
+   * takes it.
    */
   request(message) {
     return this.session.executeAsyncScript(
       `const [message, done] = arguments;
        window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify(message))
-         .then((reply) => typeof reply === "object" && reply !== null && typeof reply.fetch === "string"
-           ? fetch(reply.fetch).then(async (r) => { if (!r.ok) throw await r.text(); return r.text(); })
-           : reply)
+         .then((reply) => {
+           if (typeof reply !== "object" || reply === null) return reply;
+           if (typeof reply.shared === "string") return window.__corvantaShared.take(reply.shared);
+           return fetch(reply.fetch).then(async (r) => { if (!r.ok) throw await r.text(); return r.text(); });
+         })
          .then(
          (reply) => done({ ok: reply }),
          (reason) => done({ rejected: reason instanceof Error ? reason.message : String(reason) }));`,

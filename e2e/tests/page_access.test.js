@@ -20,23 +20,22 @@ test("the page's scheme serves no path holding a NUL", async () => {
       assert.deepEqual(await fetched(path), [404, false], path);
     }
 
-    // A large answer is read from the scheme once, byte for byte; its path is then spent.
+    // A large answer is handed to the page in shared memory, taken once, byte for byte.
     const description = "é€".repeat(100000);
     const created = await app.command("create_project", { payload: { name: "Large", description } });
     assert.equal(JSON.parse(created.ok).description, description);
     const [reply, first, again] = await app.session.executeAsyncScript(
       `const done = arguments[0];
        window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify({ kind: "command", name: "list_projects", args: {} }))
-         .then(async (reply) => {
-           const read = async () => { const r = await fetch(reply.fetch); return [r.status, await r.text()]; };
-           done([reply, await read(), await read()]);
+         .then((reply) => {
+           const take = () => window.__corvantaShared.take(reply.shared);
+           done([reply, take(), take()]);
          }, (e) => done(String(e)));`,
       [],
     );
-    assert.match(reply.fetch, /^\/__bridge\/answer\?id=[0-9a-f-]{36}$/);
-    assert.equal(first[0], 200);
-    assert.equal(JSON.parse(first[1])[0].description, description);
-    assert.deepEqual(again, [404, "no such answer: it was claimed already or has expired"]);
+    assert.match(reply.shared, /^\d+$/);
+    assert.equal(JSON.parse(first)[0].description, description);
+    assert.equal(again, null);
     assert.deepEqual(await app.command("list_projects").then((r) => JSON.parse(r.ok)[0].description), description);
   } finally {
     await app.close();

@@ -7,6 +7,7 @@
 
 #include "lib/page_access/answer_stash.h"
 #include "shell/bridge.h"
+#include "shell/shared_answers.h"
 
 namespace corvanta::shell {
 namespace {
@@ -40,8 +41,9 @@ void refuse(WebKitURISchemeRequest* request, int status, const char* reason, con
 
 }  // namespace
 
-void resolve_command_answer(const PageReplyPtr& reply, std::string text) {
+void resolve_command_answer(WebKitWebView* view, const PageReplyPtr& reply, std::string text) {
   if (text.size() < kLargeAnswerBytes) return reply->resolve(text);
+  if (auto token = hand_over_answer(view, text)) return reply->resolve_shared(*token);
   const std::string token = stash().put(std::move(text));
   reply->resolve_fetch(std::string(kAnswerEndpoint) + "?id=" + token);
 }

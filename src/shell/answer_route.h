@@ -13,8 +13,9 @@ namespace corvanta::shell {
 
 inline constexpr const char* kAnswerEndpoint = "/__bridge/answer";
 
-// Resolves the call with the text, through the stash when it is large.
-void resolve_command_answer(const PageReplyPtr& reply, std::string text);
+// Resolves the call with the text; a large one is handed over in shared memory when the
+// view's page can take it so (shared_answers.h), else held in the stash for the page to fetch.
+void resolve_command_answer(WebKitWebView* view, const PageReplyPtr& reply, std::string text);
 
 // Serves GET kAnswerEndpoint?id=TOKEN: the held answer once, as application/json.
 void serve_command_answer(WebKitURISchemeRequest* request, GUri* uri);

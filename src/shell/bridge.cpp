@@ -11,6 +11,7 @@
 #include "shell/answer_route.h"
 #include "shell/gtk_runtime.h"
 #include "shell/plugins/plugins.h"
+#include "shell/shared_answers.h"
 #include "shell/plugins/updater.h"
 
 namespace corvanta::shell {
@@ -33,7 +34,7 @@ gboolean deliver_command_answer(gpointer raw) {
   auto* delivery = static_cast<CommandAnswerDelivery*>(raw);
   if (delivery->answer.kind == CommandAnswer::Kind::Ok) {
     if (delivery->answer.text.empty()) delivery->answer.text = "null";
-    resolve_command_answer(delivery->reply, std::move(delivery->answer.text));
+    resolve_command_answer(delivery->runtime->web_view(), delivery->reply, std::move(delivery->answer.text));
   } else {
     delivery->reply->reject(delivery->answer.text);
   }
@@ -52,6 +53,22 @@ gboolean run_on_main(gpointer raw) {
 
 void post_to_main(std::function<void()> job) {
   g_main_context_invoke(nullptr, run_on_main, new std::function<void()>(std::move(job)));
+}
+
+bool is_sealed_read(const Json& result) {
+  return result.is_object() && result.contains("sealed") && result["sealed"] == true;
+}
+
+// A whole-file read copied into a sealed file: handed to the page, which takes the bytes by
+// the token in the answer {size, shared}.
+void hand_over_sealed_read(WebKitWebView* view, OpenFiles& files, const Json& read, const std::string& path,
+                           const PageReplyPtr& reply) {
+  const int64_t rid = read["rid"].get<int64_t>();
+  const uint64_t size = read["size"].get<uint64_t>();
+  UniqueFd file = files.take_sealed(rid);
+  std::optional<std::string> token = file ? hand_over_sealed_file(view, std::move(file), size) : std::nullopt;
+  if (!token) return reply->reject("Failed to read " + path + ": its bytes could not be handed to the page");
+  reply->resolve(json_text(Json{{"size", size}, {"shared", *token}}));
 }
 
 // File work runs beside the commands' thread: a read never waits behind a command.
@@ -94,6 +111,7 @@ Status Bridge::attach(WebKitWebView* view) {
     if (Status started = updater_->start(); !started) return started;
   }
   view_ = view;
+  watch_page_extension(view);
   content_ = webkit_web_view_get_user_content_manager(view);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler, nullptr)) {
     return fail("the bridge's message handler cannot be registered");
@@ -219,9 +237,16 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
   GtkWindow* window = runtime_.window();
   const auto rid = args.is_object() ? args.find("rid") : args.end();
   const int64_t lane = rid != args.end() && rid->is_number_integer() ? rid->get<int64_t>() : 0;
-  files_pool_.post([context, files, window, plugin, operation, args, reply]() mutable {
+  GtkRuntime* runtime = &runtime_;
+  files_pool_.post([context, files, window, runtime, plugin, operation, args, reply]() mutable {
     const PathVariables vars = user_path_variables();
     const auto answer = [&](Result<Json> result) {
+      if (result && is_sealed_read(*result)) {
+        std::string path = args.value("path", std::string());
+        return post_to_main([runtime, files, reply = std::move(reply), read = std::move(*result), path] {
+          hand_over_sealed_read(runtime->web_view(), *files, read, path, reply);
+        });
+      }
       const bool ok = result.ok();
       std::string text = ok ? json_text(*result) : result.error();
       post_to_main([reply = std::move(reply), ok, text = std::move(text)] {

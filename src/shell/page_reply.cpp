@@ -19,11 +19,15 @@ void PageReply::resolve(const std::string& json_text) {
   reply_ = nullptr;
 }
 
-void PageReply::resolve_fetch(const std::string& path) {
+void PageReply::resolve_fetch(const std::string& path) { resolve_with_member("fetch", path); }
+
+void PageReply::resolve_shared(const std::string& token) { resolve_with_member("shared", token); }
+
+void PageReply::resolve_with_member(const char* name, const std::string& text) {
   if (!reply_) return;
   JSCValue* value = jsc_value_new_object(context_, nullptr, nullptr);
-  JSCValue* where = jsc_value_new_string(context_, path.c_str());
-  jsc_value_object_set_property(value, "fetch", where);
+  JSCValue* where = jsc_value_new_string(context_, text.c_str());
+  jsc_value_object_set_property(value, name, where);
   webkit_script_message_reply_return_value(reply_, value);
   g_object_unref(where);
   g_object_unref(value);

@@ -21,9 +21,13 @@ class PageReply {
   // Resolves with {fetch: path} instead of the text: the page reads the answer from that
   // path of the app's scheme.
   void resolve_fetch(const std::string& path);
+  // Resolves with {shared: token}: the page takes the answer from its extension by that token.
+  void resolve_shared(const std::string& token);
   bool answered() const { return reply_ == nullptr; }
 
  private:
+  void resolve_with_member(const char* name, const std::string& value);
+
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
 };

@@ -5,6 +5,7 @@
 
 #include "shell/bridge.h"
 #include "shell/page_scripts.h"
+#include "shell/shared_answers.h"
 #include "shell/startup_trace.h"
 
 namespace corvanta::shell {
@@ -84,6 +85,7 @@ WebKitWebContext* create_web_context(bool automation) {
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_set_automation_allowed(context, automation);
+  load_page_extension(context);
   return context;
 }
 

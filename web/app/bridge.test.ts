@@ -194,6 +194,37 @@ describe("invokeCommand through the native bridge", () => {
     expect(urls).toEqual(["/__bridge/answer?id=abc"]);
   });
 
+  it("takes a large answer handed over in shared memory, also one that comes a moment late", async () => {
+    nativeBridge(async () => ({ shared: "7" }));
+    const text = JSON.stringify({ files: [{ contentBase64: "QUJD", fileName: "é€😀" }] });
+    const asked: string[] = [];
+    let arrived = false;
+    setTimeout(() => (arrived = true), 20);
+    vi.stubGlobal("__corvantaShared", {
+      take: (token: string) => (asked.push(token), arrived ? text : null),
+      takeBytes: () => null,
+    });
+    await expect(invokeCommand("export_project_bundle", { projectId: 1 })).resolves.toEqual(JSON.parse(text));
+    expect(new Set(asked)).toEqual(new Set(["7"]));
+  });
+
+  it.each([
+    ["never comes", { take: () => null, takeBytes: () => null }, "The shared answer 7 never arrived"],
+    ["has no extension to come from", undefined, "The page cannot take a shared answer: its extension is not loaded"],
+  ])("rejects when a shared answer %s", async (_, extension, expected) => {
+    vi.useFakeTimers();
+    try {
+      nativeBridge(async () => ({ shared: "7" }));
+      vi.stubGlobal("__corvantaShared", extension);
+      const answer = invokeCommand("export_project_bundle", { projectId: 1 });
+      const settled = expect(answer).rejects.toBe(expected);
+      await vi.runAllTimersAsync();
+      await settled;
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it.each([
     ["the command's error", () => Promise.reject(new Error("Project not found")), "Project not found"],
     [

@@ -41,6 +41,12 @@ export interface BridgeTransport {
 
 type EventHandler = (payload: unknown) => void;
 
+/** What the page's extension offers: each answer handed over is taken once, else null. */
+interface SharedAnswers {
+  take(token: string): string | null;
+  takeBytes(token: string): ArrayBuffer | null;
+}
+
 interface WebKitMessageHandler {
   postMessage(message: string): Promise<unknown>;
 }
@@ -48,6 +54,8 @@ interface WebKitMessageHandler {
 declare global {
   interface Window {
     webkit?: { messageHandlers?: Record<string, WebKitMessageHandler | undefined> };
+    /** Given by the page's extension in the web process. */
+    __corvantaShared?: SharedAnswers;
     /** Called by the native side for every emitted event. */
     __corvantaDispatch?: (name: string, payload: unknown) => void;
   }
@@ -77,6 +85,40 @@ function isFetchedAnswer(reply: unknown): reply is FetchedAnswer {
   return typeof reply === "object" && reply !== null && typeof (reply as FetchedAnswer).fetch === "string";
 }
 
+/** A large answer handed over in shared memory, taken from the page's extension by its token. */
+interface SharedAnswer {
+  shared: string;
+}
+
+function isSharedAnswer(reply: unknown): reply is SharedAnswer {
+  return typeof reply === "object" && reply !== null && typeof (reply as SharedAnswer).shared === "string";
+}
+
+// The answer is sent to the page just before the reply that names it, so it is there at
+// once; should it come late, it is looked for again for about five seconds.
+const SHARED_ANSWER_TRIES = 1000;
+const SHARED_ANSWER_PAUSE_MS = 5;
+
+async function takeShared<T>(token: string, take: (token: string) => T | null): Promise<T> {
+  for (let tries = 1; ; tries++) {
+    const taken = take(token);
+    if (taken !== null) return taken;
+    if (tries === SHARED_ANSWER_TRIES) throw `The shared answer ${token} never arrived`;
+    await new Promise((resolve) => setTimeout(resolve, SHARED_ANSWER_PAUSE_MS));
+  }
+}
+
+function sharedAnswers(): SharedAnswers {
+  const extension = window.__corvantaShared;
+  if (!extension) throw "The page cannot take a shared answer: its extension is not loaded";
+  return extension;
+}
+
+/** A large answer's text, handed over in shared memory. */
+export const takeSharedText = (token: string) => takeShared(token, (t) => sharedAnswers().take(t));
+/** A file's bytes, handed over in shared memory. */
+export const takeSharedBytes = (token: string) => takeShared(token, (t) => sharedAnswers().takeBytes(t));
+
 // Read as bytes, decoded while they arrive: tens of megabytes never cross the message bridge
 // as one string.
 async function fetchAnswer(path: string): Promise<string> {
@@ -100,6 +142,7 @@ const webkitTransport: BridgeTransport = {
     try {
       const reply = await handler.postMessage(JSON.stringify(message));
       if (typeof reply === "string") return reply;
+      if (isSharedAnswer(reply)) return await takeSharedText(reply.shared);
       if (isFetchedAnswer(reply)) return await fetchAnswer(reply.fetch);
       return JSON.stringify(reply ?? null);
     } catch (reason) {

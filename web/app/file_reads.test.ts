@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { setBridgeTransport, type BridgeRequest } from "./bridge";
 import { readFileBytes, readTextFile } from "./file_reads";
 import { encodeBase64 } from "../ui";
@@ -65,5 +65,49 @@ describe("chunked reads", () => {
     const calls = chunkedFile(bytes, 4, { at: 2, error: "Failed to read /h/a.bin: Input/output error" });
     await expect(readFileBytes("/h/a.bin")).rejects.toBe("Failed to read /h/a.bin: Input/output error");
     expect(calls[calls.length - 1]).toEqual({ operation: "close", rid: 7 });
+  });
+});
+
+describe("whole reads through the page's extension", () => {
+  // The native side hands the whole file over in shared memory when asked for "sealed".
+  function sharedFile(bytes: Uint8Array, claimed = bytes.length) {
+    const calls: Array<Record<string, unknown>> = [];
+    setBridgeTransport({
+      request: async (message: BridgeRequest) => {
+        if (message.kind !== "plugin") throw "not used";
+        calls.push({ operation: message.operation, ...message.args });
+        return JSON.stringify({ size: claimed, shared: "3" });
+      },
+      writeChunk: () => Promise.reject("not used"),
+    });
+    vi.stubGlobal("__corvantaShared", {
+      take: () => null,
+      takeBytes: (token: string) => (token === "3" ? bytes.slice().buffer : null),
+    });
+    return calls;
+  }
+
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("takes the bytes whole, and text with its byte-order mark and bad bytes marked", async () => {
+    const calls = sharedFile(Uint8Array.from([0xef, 0xbb, 0xbf, ...new TextEncoder().encode("aé€z"), 0xff]));
+    expect(await readTextFile("/h/t.txt")).toBe("\ufeffaé€z\ufffd");
+    expect(calls).toEqual([{ operation: "read_text_file", path: "/h/t.txt", chunked: true, sealed: true }]);
+    const bytes = Uint8Array.from({ length: 10 }, (_, i) => i * 25);
+    sharedFile(bytes);
+    expect(await readFileBytes("/h/a.bin")).toEqual(bytes);
+  });
+
+  it("refuses bytes that do not match the size named", async () => {
+    sharedFile(new Uint8Array(4), 5);
+    await expect(readFileBytes("/h/a.bin")).rejects.toBe("Failed to read /h/a.bin: 4 of 5 bytes came");
+  });
+
+  it("reads a file the native side sends in chunks all the same", async () => {
+    vi.stubGlobal("__corvantaShared", { take: () => null, takeBytes: () => null });
+    const bytes = Uint8Array.from({ length: 10 }, (_, i) => i);
+    const calls = chunkedFile(bytes, 4);
+    expect(await readFileBytes("/h/big.bin")).toEqual(bytes);
+    expect(calls[0]).toEqual({ operation: "read_file", path: "/h/big.bin", chunked: true, sealed: true });
   });
 });

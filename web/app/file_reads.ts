@@ -1,15 +1,22 @@
-// Whole-file reads from the native side, one chunk per answer, so that a large file never
-// travels as one giant answer. Decodes each chunk straight into the bytes (or text) being
-// assembled, so the page holds little besides the file; never takes more than the size
-// the first answer named, and frees the native file on a failure.
+// Whole-file reads from the native side. Through the page's extension, a file of up to a
+// few hundred megabytes comes whole in shared memory; otherwise one chunk per answer, so
+// that a large file never travels as one giant answer. Decodes each chunk straight into
+// the bytes (or text) being assembled, so the page holds little besides the file; never
+// takes more than the size the first answer named, and frees the native file on a failure.
 
-import { invokePlugin, invokePluginText } from "./bridge";
+import { invokePlugin, invokePluginText, takeSharedBytes } from "./bridge";
 import { decodeBase64Into } from "../ui";
 
 interface FirstChunk {
   size: number;
   rid: number | null;
   data: string;
+}
+
+/** The whole file, handed over in shared memory. */
+interface SharedFile {
+  size: number;
+  shared: string;
 }
 
 type ReadOperation = "read_file" | "read_text_file";
@@ -34,8 +41,19 @@ interface Sink {
   taken(bytes: Uint8Array): void;
 }
 
-async function readChunks(operation: ReadOperation, path: string, sink: Sink): Promise<void> {
-  const first = await invokePlugin<FirstChunk>("fs", operation, { path, chunked: true });
+function startRead(operation: ReadOperation, path: string): Promise<FirstChunk | SharedFile> {
+  const args: Record<string, unknown> = { path, chunked: true };
+  if (window.__corvantaShared) args.sealed = true;
+  return invokePlugin<FirstChunk | SharedFile>("fs", operation, args);
+}
+
+async function takeFile(path: string, file: SharedFile): Promise<ArrayBuffer> {
+  const bytes = await takeSharedBytes(file.shared);
+  if (bytes.byteLength !== file.size) throw `Failed to read ${path}: ${bytes.byteLength} of ${file.size} bytes came`;
+  return bytes;
+}
+
+async function readChunks(path: string, operation: ReadOperation, first: FirstChunk, sink: Sink): Promise<void> {
   sink.begin(first.size);
   let received = 0;
   const accept = (data: string) => {
@@ -64,8 +82,10 @@ async function readChunks(operation: ReadOperation, path: string, sink: Sink): P
 
 /** The file's bytes, in one buffer of the file's size. */
 export async function readFileBytes(path: string): Promise<Uint8Array> {
+  const first = await startRead("read_file", path);
+  if ("shared" in first) return new Uint8Array(await takeFile(path, first));
   let buffer = new Uint8Array(0);
-  await readChunks("read_file", path, {
+  await readChunks(path, "read_file", first, {
     begin: (size) => (buffer = new Uint8Array(size)),
     room: (received) => buffer.subarray(received),
     taken: () => undefined,
@@ -76,10 +96,12 @@ export async function readFileBytes(path: string): Promise<Uint8Array> {
 /** The file as UTF-8 text; invalid bytes become U+FFFD, a leading byte-order mark stays. */
 export async function readTextFile(path: string): Promise<string> {
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+  const first = await startRead("read_text_file", path);
+  if ("shared" in first) return decoder.decode(await takeFile(path, first));
   const parts: string[] = [];
   // Every chunk lands in the same buffer and is turned into text at once.
   let scratch = new Uint8Array(0);
-  await readChunks("read_text_file", path, {
+  await readChunks(path, "read_text_file", first, {
     begin: (size) => (scratch = new Uint8Array(Math.min(size, READ_CHUNK_BYTES))),
     room: () => scratch,
     taken: (bytes) => parts.push(decoder.decode(bytes, { stream: true })),

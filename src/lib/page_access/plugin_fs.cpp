@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "lib/page_access/safe_create.h"
+#include "lib/page_access/sealed_files.h"
 
 namespace corvanta {
 
 struct OpenFiles::Entry {
-  enum class Kind { Open, Lines, Chunks };
+  enum class Kind { Open, Lines, Chunks, Sealed };
   std::mutex mutex;          // one call at a time on the file
   UniqueFd fd;
   std::string path;
@@ -51,6 +52,15 @@ bool OpenFiles::close(int64_t id) {
 size_t OpenFiles::size() const {
   std::lock_guard lock(mutex_);
   return entries_.size();
+}
+
+UniqueFd OpenFiles::take_sealed(int64_t id) {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(id);
+  if (it == entries_.end() || it->second->kind != Entry::Kind::Sealed) return UniqueFd();
+  UniqueFd fd = std::move(it->second->fd);
+  entries_.erase(it);
+  return fd;
 }
 
 namespace {
@@ -158,10 +168,22 @@ Result<Json> next_chunk(OpenFiles::Entry& entry) {
   return Json(base64(*chunk));
 }
 
+// {"size", "rid", "sealed": true}: the whole file in a sealed memory file under the rid.
+Result<Json> start_sealed_read(const std::string& path, const JudgedFile& file, OpenFiles& files) {
+  Result<UniqueFd> sealed = sealed_file_of_file(file.fd.get(), file.size, path);
+  if (!sealed) return std::move(sealed).take_error();
+  auto entry = std::make_shared<OpenFiles::Entry>();
+  entry->fd = std::move(*sealed);
+  entry->path = path;
+  entry->kind = OpenFiles::Entry::Kind::Sealed;
+  return Json{{"size", file.size}, {"rid", files.add(std::move(entry))}, {"sealed", true}};
+}
+
 // {"size", "rid", "data"}: the first chunk, and the id for the rest (null when it all fit).
-Result<Json> start_chunked_read(const std::string& path, const PathJudge& judge, OpenFiles& files) {
+Result<Json> start_chunked_read(const std::string& path, const PathJudge& judge, OpenFiles& files, bool sealed) {
   Result<JudgedFile> file = open_for_read(path, judge);
   if (!file) return std::move(file).take_error();
+  if (sealed && file->size <= kSealedReadMaxBytes) return start_sealed_read(path, *file, files);
   auto entry = std::make_shared<OpenFiles::Entry>();
   entry->fd = std::move(file->fd);
   entry->path = path;
@@ -369,7 +391,7 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
   }
   if (operation == "mkdir") return make_folder(*path, args, judge);
   if (operation == "read_dir") return read_dir(*path, judge);
-  if (reads && flag(args, "chunked")) return start_chunked_read(*path, judge, files);
+  if (reads && flag(args, "chunked")) return start_chunked_read(*path, judge, files, flag(args, "sealed"));
   if (reads) {
     Result<std::string> content = read_whole(*path, judge);
     if (!content) return std::move(content).take_error();

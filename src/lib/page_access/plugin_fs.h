@@ -16,6 +16,7 @@
 #include "db/result.h"
 #include "lib/page_access/judged_open.h"
 #include "lib/page_access/pending_writes.h"
+#include "lib/page_access/safe_create.h"
 #include "lib/page_access/temp_file.h"
 
 namespace corvanta {
@@ -34,6 +35,9 @@ class OpenFiles {
   std::shared_ptr<Entry> find(int64_t id);
   bool close(int64_t id);
   size_t size() const;
+  // Takes the sealed file that a read left under `id` (see kSealedReadMaxBytes); an
+  // empty handle when the id names no such read.
+  UniqueFd take_sealed(int64_t id);
 
  private:
   mutable std::mutex mutex_;
@@ -48,6 +52,11 @@ inline constexpr uint64_t kMaxReadFileBytes = uint64_t{2} << 30;
 // call with the rid the next chunk; the chunk that completes the size ends the read.
 // Chunks are the file's bytes in base64 for read_text_file too: the page decodes the text.
 inline constexpr uint64_t kReadChunkBytes = uint64_t{8} << 20;
+// With {"chunked": true, "sealed": true}, a file of up to this size is copied whole into a
+// sealed memory file left under the rid, and the answer is {"size", "rid", "sealed": true}:
+// the caller hands that file on to the page (OpenFiles::take_sealed). A larger file is read
+// in chunks as without "sealed".
+inline constexpr uint64_t kSealedReadMaxBytes = uint64_t{256} << 20;
 
 // Answers the operation's JSON result or an error text starting "Failed to ...". Every
 // path is opened first and `judge` decides on the real path of what was opened; the

@@ -151,6 +151,36 @@ TEST_F(FileAccess, LargeFilesComeInChunksOfTheWholeFile) {
   EXPECT_EQ(*small, (Json{{"size", 8}, {"rid", nullptr}, {"data", "b25lIGxpbmU="}}));
 }
 
+TEST_F(FileAccess, ASealedReadLeavesTheWholeFileInASealedMemoryFile) {
+  const std::string path = home_ + "/whole.bin";
+  std::string bytes(kReadChunkBytes + 7, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+  testing::write_file(path, bytes);
+
+  const Result<Json> read = call("read_file", {{"path", path}, {"chunked", true}, {"sealed", true}});
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ((*read)["size"], bytes.size());
+  EXPECT_EQ((*read)["sealed"], true);
+  EXPECT_FALSE(read->contains("data"));
+  // Taken once; what was taken holds the file and can be neither changed nor resized.
+  UniqueFd sealed = files_.take_sealed((*read)["rid"].get<int64_t>());
+  ASSERT_TRUE(sealed);
+  EXPECT_FALSE(files_.take_sealed((*read)["rid"].get<int64_t>()));
+  EXPECT_EQ(files_.size(), 0u);
+  std::string copy(bytes.size() + 1, '\0');
+  EXPECT_EQ(::pread(sealed.get(), copy.data(), copy.size(), 0), static_cast<ssize_t>(bytes.size()));
+  copy.resize(bytes.size());
+  EXPECT_TRUE(copy == bytes);
+  EXPECT_EQ(::pwrite(sealed.get(), "x", 1, 0), -1);
+  EXPECT_NE(::ftruncate(sealed.get(), 1), 0);
+
+  // A chunked read's id is no sealed file.
+  const Result<Json> chunked = call("read_file", {{"path", path}, {"chunked", true}});
+  ASSERT_TRUE(chunked.ok()) << chunked.error();
+  EXPECT_FALSE(files_.take_sealed((*chunked)["rid"].get<int64_t>()));
+  EXPECT_EQ(files_.size(), 1u);
+}
+
 // Swaps `link` between two targets as fast as it can, each swap one atomic rename.
 class LinkSwapper {
  public:

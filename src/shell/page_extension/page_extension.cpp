@@ -1,0 +1,180 @@
+// Loaded by WebKit into the web process. Lets the app's own page take large answers that
+// the app process hands over in shared memory: over the page's scheme or the message
+// bridge, WebKit carries them in 8 KiB pieces, about 100 MB/s. The page takes each one
+// once, as text or as bytes. Offered to the main frame of the app's origin only; an answer
+// left unclaimed for a minute goes.
+
+#include <gio/gunixfdlist.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "shell/page_extension/shared_answers.h"
+
+namespace {
+
+using namespace corvanta::shell;
+
+constexpr gint64 kUnclaimedLifetimeUs = 60 * G_USEC_PER_SEC;
+
+struct Waiting {
+  int fd = -1;
+  size_t size = 0;
+  gint64 arrived_us = 0;
+};
+
+std::string app_origin;
+std::map<std::string, Waiting> waiting;
+
+void drop_unclaimed(gint64 now_us) {
+  for (auto it = waiting.begin(); it != waiting.end();) {
+    if (now_us - it->second.arrived_us < kUnclaimedLifetimeUs) {
+      ++it;
+      continue;
+    }
+    close(it->second.fd);
+    it = waiting.erase(it);
+  }
+}
+
+void receive_answer(WebKitUserMessage* message) {
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(st)")) || !fds ||
+      g_unix_fd_list_get_length(fds) != 1) {
+    g_warning("[shared-answers] a malformed answer message was ignored");
+    return;
+  }
+  const char* token = nullptr;
+  guint64 size = 0;
+  g_variant_get(parameters, "(&st)", &token, &size);
+  const int fd = g_unix_fd_list_get(fds, 0, nullptr);  // a duplicate of our own
+  if (fd < 0) return;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || static_cast<guint64>(info.st_size) != size) {
+    g_warning("[shared-answers] answer %s does not hold its size", token);
+    close(fd);
+    return;
+  }
+  const gint64 now = g_get_monotonic_time();
+  drop_unclaimed(now);
+  if (auto earlier = waiting.find(token); earlier != waiting.end()) close(earlier->second.fd);
+  waiting[token] = Waiting{fd, static_cast<size_t>(size), now};
+}
+
+gboolean on_user_message(WebKitWebPage*, WebKitUserMessage* message, gpointer) {
+  if (std::strcmp(webkit_user_message_get_name(message), kSharedAnswerMessage) != 0) return FALSE;
+  receive_answer(message);
+  return TRUE;
+}
+
+// The answer under the token, taken from the waiting ones; none when none arrived.
+std::optional<Waiting> claim(const char* token) {
+  auto found = token ? waiting.find(token) : waiting.end();
+  if (found == waiting.end()) return std::nullopt;
+  const Waiting answer = found->second;
+  waiting.erase(found);
+  return answer;
+}
+
+JSCValue* unreadable(JSCContext* context, const char* token) {
+  g_warning("[shared-answers] answer %s could not be read", token);
+  return jsc_value_new_null(context);
+}
+
+// take(token): the answer as a string of the page's (its bytes are UTF-8), or null. The
+// engine makes the string straight from the mapped file.
+JSCValue* take_text(const char* token, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  const std::optional<Waiting> answer = claim(token);
+  if (!answer) return jsc_value_new_null(context);
+  void* data = mmap(nullptr, answer->size, PROT_READ, MAP_PRIVATE, answer->fd, 0);
+  close(answer->fd);
+  if (data == MAP_FAILED) return unreadable(context, token);
+  GBytes* bytes = g_bytes_new_static(data, answer->size);
+  JSCValue* text = jsc_value_new_string_from_bytes(context, bytes);
+  g_bytes_unref(bytes);
+  munmap(data, answer->size);
+  return text;
+}
+
+bool read_all(int fd, char* into, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// takeBytes(token): the bytes in a new ArrayBuffer of the page's, or null. The engine
+// allows no buffer over memory outside its own heap, so they are read into one of its own.
+JSCValue* take_bytes(const char* token, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  const std::optional<Waiting> answer = claim(token);
+  if (!answer) return jsc_value_new_null(context);
+  JSCValue* constructor = jsc_context_get_value(context, "ArrayBuffer");
+  JSCValue* buffer =
+      jsc_value_constructor_call(constructor, G_TYPE_DOUBLE, static_cast<double>(answer->size), G_TYPE_NONE);
+  g_object_unref(constructor);
+  gsize length = 0;
+  auto* data =
+      static_cast<char*>(jsc_value_is_array_buffer(buffer) ? jsc_value_array_buffer_get_data(buffer, &length) : nullptr);
+  const bool read = data && length == answer->size && read_all(answer->fd, data, answer->size);
+  close(answer->fd);
+  if (read) return buffer;
+  g_object_unref(buffer);
+  return unreadable(context, token);
+}
+
+void add_function(JSCContext* context, JSCValue* object, const char* name, GCallback callback) {
+  JSCValue* function =
+      jsc_value_new_function(context, name, callback, nullptr, nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
+  jsc_value_object_set_property(object, name, function);
+  g_object_unref(function);
+}
+
+bool is_app_page(WebKitFrame* frame) {
+  const char* uri = webkit_frame_get_uri(frame);
+  return webkit_frame_is_main_frame(frame) && uri && std::strncmp(uri, app_origin.c_str(), app_origin.size()) == 0 &&
+         uri[app_origin.size()] == '/';
+}
+
+void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
+  if (!is_app_page(frame)) return;
+  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
+  JSCValue* shared = jsc_value_new_object(context, nullptr, nullptr);
+  add_function(context, shared, "take", G_CALLBACK(take_text));
+  add_function(context, shared, "takeBytes", G_CALLBACK(take_bytes));
+  jsc_context_set_value(context, kSharedAnswersGlobal, shared);
+  g_object_unref(shared);
+  g_object_unref(context);
+}
+
+void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(on_user_message), nullptr);
+  webkit_web_page_send_message_to_view(page, webkit_user_message_new(kExtensionReadyMessage, nullptr), nullptr,
+                                       nullptr, nullptr);
+}
+
+}  // namespace
+
+// The app passes its origin as the initialization data.
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
+                                                                               const GVariant* user_data) {
+  auto* data = const_cast<GVariant*>(user_data);
+  if (!data || !g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) return;
+  app_origin = g_variant_get_string(data, nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
+                   nullptr);
+}

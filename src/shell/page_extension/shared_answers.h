@@ -1,0 +1,16 @@
+#pragma once
+// What the app process and its page's extension (loaded into the web process) say to each
+// other about answers handed over in shared memory. Both sides include this file only.
+
+namespace corvanta::shell {
+
+// The app hands an answer over: parameters "(st)" (its token, its size in bytes) and one
+// file descriptor of a sealed memory file holding exactly those bytes.
+inline constexpr const char* kSharedAnswerMessage = "corvanta-shared-answer";
+// The extension tells the app that it runs in a new page: answers may come this way.
+inline constexpr const char* kExtensionReadyMessage = "corvanta-page-extension-ready";
+// The global the extension gives the app's own page: take(token) answers the text and
+// takeBytes(token) the bytes in an ArrayBuffer, once, or null when no such answer arrived.
+inline constexpr const char* kSharedAnswersGlobal = "__corvantaShared";
+
+}  // namespace corvanta::shell
