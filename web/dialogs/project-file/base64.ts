@@ -4,24 +4,14 @@
 
 import { decodeBase64 } from "../../ui";
 
-const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-const VALUES = new Int16Array(128).fill(-1);
-for (let index = 0; index < ALPHABET.length; index++) VALUES[ALPHABET.charCodeAt(index)] = index;
-
-const valueAt = (text: string, index: number) => {
-  const code = text.charCodeAt(index);
-  return code < 128 ? VALUES[code] : -1;
-};
+// Whole groups of four, then at most one group with its padding; the regular expression
+// engine checks tens of megabytes far faster than a loop over the characters.
+const STANDARD_BASE64 = /^[A-Za-z0-9+/]*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
 
 /** The number of padding characters, or -1 when the text is not standard base64. */
 function paddingOf(text: string): number {
-  if (text.length % 4 !== 0) return -1;
-  let padding = 0;
-  if (text.endsWith("==")) padding = 2;
-  else if (text.endsWith("=")) padding = 1;
-  const end = text.length - padding;
-  for (let index = 0; index < end; index++) if (valueAt(text, index) < 0) return -1;
-  return padding;
+  if (text.length % 4 !== 0 || !STANDARD_BASE64.test(text)) return -1;
+  return text.endsWith("==") ? 2 : text.endsWith("=") ? 1 : 0;
 }
 
 export function isBase64(text: string): boolean {

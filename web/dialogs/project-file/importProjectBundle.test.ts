@@ -278,6 +278,29 @@ describe("importing a project file", () => {
     expect(world.busy).toEqual([true, false]);
   });
 
+  it("writes up to four files at once and ends as writing them in order does", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const ids = Array.from({ length: 10 }, (_, index) => index + 1);
+    const text = JSON.stringify(
+      bundle({ nodes: ids.map((id) => node(id)), files: ids.map((id) => entry(id, `/c/d${id % 3}/f${id}`, `text ${id}`)) }),
+    );
+    const world = fakeWorld({ answers: ["/home/me/in.corvanta", "/home/me/out"], folders: ["/home/me/out"], files: { "/home/me/in.corvanta": text } });
+    const write = world.ports.writeFile;
+    let writing = 0;
+    let most = 0;
+    world.ports.writeFile = async (...args) => {
+      most = Math.max(most, ++writing);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      writing--;
+      return write(...args);
+    };
+    await importProjectBundle(world.ports);
+    expect(world.alerts).toEqual([]);
+    expect(most).toBe(4);
+    expect(ids.map((id) => world.fileText(`/home/me/out/Plan/d${id % 3}/f${id}`))).toEqual(ids.map((id) => `text ${id}`));
+    expect(world.nodes.map((card) => card.filePath).sort()).toEqual(ids.map((id) => `/home/me/out/Plan/d${id % 3}/f${id}`).sort());
+  });
+
   it("stops when a file cannot be written, with the native reason", async () => {
     const world = await importBundle(
       bundle({ nodes: [node(1), node(2), node(3)], files: [entry(1, "/c/a", "a"), entry(2, "/c/a/b", "b"), entry(3, "/d/x", "x")] }),

@@ -16,6 +16,9 @@ export const IMPORT_FILTER = { name: "Corvanta Project", extensions: ["corvanta"
 export const RESTORE_FOLDER_TITLE = "Choose a folder to restore project files into";
 export const IMPORT_FAILED_TEXT = "Import failed. Please check the file and try again.";
 
+/** Restored files written at once. */
+const PARALLEL_WRITES = 4;
+
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 const isLinkRefusal = (error: unknown) => errorText(error).includes("symbolic link");
 
@@ -43,7 +46,7 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
   const destinations = new Map<number, string>();
   // Folders this import made, by their "/"-joined segments; and what each written path became.
   const folders = new Set<string>();
-  const copies = new Map<string, string | null>();
+  const copies = new Map<string, Promise<string | null>>();
 
   const makeFolders = async (segments: string[]) => {
     const key = segments.join("/");
@@ -75,12 +78,36 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
     }
   };
 
+  // Files are written a few at a time, each waiting on the disk natively. One that shares a
+  // path with a running one (its folder is the other's file, or the other way round) and a
+  // folder wait for what runs, so every outcome is the one writing them in order gives.
+  // After a failure nothing new starts, what runs ends, and the first failure is the import's.
+  const running = new Map<Promise<void>, { path: string; folders: string[] }>();
+  let failed: { error: unknown } | null = null;
+  const clashes = (path: string, folders: string[]) =>
+    [...running.values()].some((other) => folders.includes(other.path) || other.folders.includes(path));
   for (const entry of plan) {
-    const key = entry.segments.join("/");
-    const destination = entry.writes ? await restore(entry) : (copies.get(key) ?? null);
-    if (entry.writes) copies.set(key, destination);
-    if (destination !== null && entry.nodeId !== null) destinations.set(entry.nodeId, destination);
+    const path = entry.segments.join("/");
+    const folders = entry.segments.slice(1).map((_, length) => entry.segments.slice(0, length + 1).join("/"));
+    const alone = entry.writes && entry.isDir;
+    if (alone || clashes(path, folders)) await Promise.all(running.keys());
+    if (failed) break;
+    const destination = entry.writes ? restore(entry) : (copies.get(path) ?? Promise.resolve(null));
+    if (entry.writes) copies.set(path, destination);
+    const work: Promise<void> = destination
+      .then((restored) => {
+        if (restored !== null && entry.nodeId !== null) destinations.set(entry.nodeId, restored);
+      })
+      .catch((error: unknown) => {
+        failed ??= { error };
+      })
+      .finally(() => running.delete(work));
+    running.set(work, { path, folders });
+    if (alone) await work;
+    else if (running.size >= PARALLEL_WRITES) await Promise.race(running.keys());
   }
+  await Promise.all(running.keys());
+  if (failed) throw (failed as { error: unknown }).error;
   return destinations;
 }
 
