@@ -60,7 +60,7 @@ bool is_sealed_read(const Json& result) {
 }
 
 // A whole-file read copied into a sealed file: handed to the page, which takes the bytes by
-// the token in the answer {size, shared}.
+// the token in the answer {size, shared} (with "text" for a text read, as the read said).
 void hand_over_sealed_read(WebKitWebView* view, OpenFiles& files, const Json& read, const std::string& path,
                            const PageReplyPtr& reply) {
   const int64_t rid = read["rid"].get<int64_t>();
@@ -68,7 +68,9 @@ void hand_over_sealed_read(WebKitWebView* view, OpenFiles& files, const Json& re
   UniqueFd file = files.take_sealed(rid);
   std::optional<std::string> token = file ? hand_over_sealed_file(view, std::move(file), size) : std::nullopt;
   if (!token) return reply->reject("Failed to read " + path + ": its bytes could not be handed to the page");
-  reply->resolve(json_text(Json{{"size", size}, {"shared", *token}}));
+  Json answer{{"size", size}, {"shared", *token}};
+  if (read.contains("text")) answer["text"] = read["text"];
+  reply->resolve(json_text(answer));
 }
 
 // File work runs beside the commands' thread: a read never waits behind a command.

@@ -70,18 +70,18 @@ describe("chunked reads", () => {
 
 describe("whole reads through the page's extension", () => {
   // The native side hands the whole file over in shared memory when asked for "sealed".
-  function sharedFile(bytes: Uint8Array, claimed = bytes.length) {
+  function sharedFile(bytes: Uint8Array, claimed = bytes.length, text?: boolean) {
     const calls: Array<Record<string, unknown>> = [];
     setBridgeTransport({
       request: async (message: BridgeRequest) => {
         if (message.kind !== "plugin") throw "not used";
         calls.push({ operation: message.operation, ...message.args });
-        return JSON.stringify({ size: claimed, shared: "3" });
+        return JSON.stringify({ size: claimed, shared: "3", text });
       },
       writeChunk: () => Promise.reject("not used"),
     });
     vi.stubGlobal("__corvantaShared", {
-      take: () => null,
+      take: (token: string) => (token === "3" ? new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes) : null),
       takeBytes: (token: string) => (token === "3" ? bytes.slice().buffer : null),
     });
     return calls;
@@ -96,6 +96,14 @@ describe("whole reads through the page's extension", () => {
     const bytes = Uint8Array.from({ length: 10 }, (_, i) => i * 25);
     sharedFile(bytes);
     expect(await readFileBytes("/h/a.bin")).toEqual(bytes);
+  });
+
+  it("takes text the native side found sound as a string", async () => {
+    const text = "\ufeffaé€z";
+    sharedFile(new TextEncoder().encode(text), undefined, true);
+    const take = vi.spyOn(window.__corvantaShared!, "takeBytes");
+    expect(await readTextFile("/h/t.txt")).toBe(text);
+    expect(take).not.toHaveBeenCalled();
   });
 
   it("refuses bytes that do not match the size named", async () => {

@@ -4,7 +4,7 @@
 // the bytes (or text) being assembled, so the page holds little besides the file; never
 // takes more than the size the first answer named, and frees the native file on a failure.
 
-import { invokePlugin, invokePluginText, takeSharedBytes } from "./bridge";
+import { invokePlugin, invokePluginText, takeSharedBytes, takeSharedText } from "./bridge";
 import { decodeBase64Into } from "../ui";
 
 interface FirstChunk {
@@ -13,10 +13,11 @@ interface FirstChunk {
   data: string;
 }
 
-/** The whole file, handed over in shared memory. */
+/** The whole file, handed over in shared memory; a text read says whether it is UTF-8 without a NUL. */
 interface SharedFile {
   size: number;
   shared: string;
+  text?: boolean;
 }
 
 type ReadOperation = "read_file" | "read_text_file";
@@ -97,7 +98,11 @@ export async function readFileBytes(path: string): Promise<Uint8Array> {
 export async function readTextFile(path: string): Promise<string> {
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   const first = await startRead("read_text_file", path);
-  if ("shared" in first) return decoder.decode(await takeFile(path, first));
+  if ("shared" in first) {
+    // Sound UTF-8 becomes the page's string as it stands, without a copy of the bytes.
+    if (first.text) return takeSharedText(first.shared);
+    return decoder.decode(await takeFile(path, first));
+  }
   const parts: string[] = [];
   // Every chunk lands in the same buffer and is turned into text at once.
   let scratch = new Uint8Array(0);

@@ -168,22 +168,28 @@ Result<Json> next_chunk(OpenFiles::Entry& entry) {
   return Json(base64(*chunk));
 }
 
-// {"size", "rid", "sealed": true}: the whole file in a sealed memory file under the rid.
-Result<Json> start_sealed_read(const std::string& path, const JudgedFile& file, OpenFiles& files) {
+// {"size", "rid", "sealed": true}: the whole file in a sealed memory file under the rid;
+// for a text read, "text" says whether the bytes are UTF-8 without a NUL, which the page
+// may then take as a string as it stands.
+Result<Json> start_sealed_read(const std::string& path, const JudgedFile& file, OpenFiles& files, bool text_read) {
   Result<UniqueFd> sealed = sealed_file_of_file(file.fd.get(), file.size, path);
   if (!sealed) return std::move(sealed).take_error();
+  const bool text = text_read && holds_utf8_text(sealed->get(), file.size);
   auto entry = std::make_shared<OpenFiles::Entry>();
   entry->fd = std::move(*sealed);
   entry->path = path;
   entry->kind = OpenFiles::Entry::Kind::Sealed;
-  return Json{{"size", file.size}, {"rid", files.add(std::move(entry))}, {"sealed", true}};
+  Json answer{{"size", file.size}, {"rid", files.add(std::move(entry))}, {"sealed", true}};
+  if (text_read) answer["text"] = text;
+  return answer;
 }
 
 // {"size", "rid", "data"}: the first chunk, and the id for the rest (null when it all fit).
-Result<Json> start_chunked_read(const std::string& path, const PathJudge& judge, OpenFiles& files, bool sealed) {
+Result<Json> start_chunked_read(const std::string& path, const PathJudge& judge, OpenFiles& files, bool sealed,
+                                bool text_read) {
   Result<JudgedFile> file = open_for_read(path, judge);
   if (!file) return std::move(file).take_error();
-  if (sealed && file->size <= kSealedReadMaxBytes) return start_sealed_read(path, *file, files);
+  if (sealed && file->size <= kSealedReadMaxBytes) return start_sealed_read(path, *file, files, text_read);
   auto entry = std::make_shared<OpenFiles::Entry>();
   entry->fd = std::move(file->fd);
   entry->path = path;
@@ -391,7 +397,9 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
   }
   if (operation == "mkdir") return make_folder(*path, args, judge);
   if (operation == "read_dir") return read_dir(*path, judge);
-  if (reads && flag(args, "chunked")) return start_chunked_read(*path, judge, files, flag(args, "sealed"));
+  if (reads && flag(args, "chunked")) {
+    return start_chunked_read(*path, judge, files, flag(args, "sealed"), operation == "read_text_file");
+  }
   if (reads) {
     Result<std::string> content = read_whole(*path, judge);
     if (!content) return std::move(content).take_error();

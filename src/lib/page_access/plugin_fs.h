@@ -53,9 +53,10 @@ inline constexpr uint64_t kMaxReadFileBytes = uint64_t{2} << 30;
 // Chunks are the file's bytes in base64 for read_text_file too: the page decodes the text.
 inline constexpr uint64_t kReadChunkBytes = uint64_t{8} << 20;
 // With {"chunked": true, "sealed": true}, a file of up to this size is copied whole into a
-// sealed memory file left under the rid, and the answer is {"size", "rid", "sealed": true}:
-// the caller hands that file on to the page (OpenFiles::take_sealed). A larger file is read
-// in chunks as without "sealed".
+// sealed memory file left under the rid, and the answer is {"size", "rid", "sealed": true},
+// with "text" for read_text_file: whether the bytes are UTF-8 without a NUL. The caller
+// hands that file on to the page (OpenFiles::take_sealed). A larger file is read in chunks
+// as without "sealed".
 inline constexpr uint64_t kSealedReadMaxBytes = uint64_t{256} << 20;
 
 // Answers the operation's JSON result or an error text starting "Failed to ...". Every

@@ -1,6 +1,7 @@
 #include "lib/page_access/sealed_files.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -55,6 +56,15 @@ Result<UniqueFd> sealed_file_of_file(int fd, uint64_t size, const std::string& p
   Result<UniqueFd> done = sealed(std::move(*file));
   if (!done) return refused(done.error());
   return done;
+}
+
+bool holds_utf8_text(int fd, uint64_t size) {
+  if (size == 0) return true;
+  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (data == MAP_FAILED) return false;
+  const bool text = g_utf8_validate_len(static_cast<const gchar*>(data), static_cast<gsize>(size), nullptr);
+  munmap(data, size);
+  return text;
 }
 
 }  // namespace corvanta
