@@ -11,8 +11,8 @@
 #include "shell/answer_route.h"
 #include "shell/gtk_runtime.h"
 #include "shell/plugins/plugins.h"
-#include "shell/shared_answers.h"
 #include "shell/plugins/updater.h"
+#include "shell/shared_answers.h"
 
 namespace corvanta::shell {
 namespace {
