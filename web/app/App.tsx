@@ -233,9 +233,7 @@ export function App() {
         {dialogs.sidebarCollapsed ? <ExpandButton side="left" onClick={() => dialogs.setSidebarCollapsed(false)} /> : null}
         <ProjectSidebarColumn actions={actions} />
         <main className="min-h-0 min-w-0 flex-1">
-          {/* The glass panels' look without their backdrop blur: only the page's plain background
-              lies behind the map, and with compositing the blur kept a backdrop of its own. */}
-          <div className="h-full rounded-2xl border border-border-color bg-bg-secondary p-3 shadow-[0_20px_60px_rgba(0,0,0,0.3)]">
+          <div className="glass-panel h-full rounded-2xl p-3 shadow-[0_20px_60px_rgba(0,0,0,0.3)]">
             <CanvasView
               ref={canvas}
               project={project}
