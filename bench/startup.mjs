@@ -46,17 +46,20 @@ function treeResidentBytes(top) {
   }
   let total = 0;
   const parts = [];
+  const byName = {};
   for (const [pid, bytes] of resident) {
     for (let at = pid; at > 1; at = parents.get(at) ?? 0) {
       if (at !== top) continue;
       total += bytes;
       try {
-        parts.push(`${field(statusOf(pid), "Name")} ${(bytes / 2 ** 20).toFixed(0)}`);
+        const name = field(statusOf(pid), "Name");
+        parts.push(`${name} ${(bytes / 2 ** 20).toFixed(0)}`);
+        byName[name] = (byName[name] ?? 0) + bytes / 2 ** 20;
       } catch {}
       break;
     }
   }
-  return { total, parts };
+  return { total, parts, byName };
 }
 
 async function launch(binary, env) {
@@ -83,7 +86,7 @@ async function launch(binary, env) {
     await ended;
   }
   await sleep(1000);
-  return { ...picture, memoryMiB: memory.total / 2 ** 20, processes: memory.parts.join(", ") };
+  return { ...picture, memoryMiB: memory.total / 2 ** 20, processes: memory.parts.join(", "), byName: memory.byName };
 }
 
 const home = startupDataHome(timeCommand, CARDS);
@@ -117,5 +120,12 @@ for (const mode of ["off", "on"]) {
   console.log(`compositing ${mode}, medians of ${RUNS}; load ${loads.join(" | ")}:`);
   console.log(`  first change on screen   app ${appShown.toFixed(0)} ms, bare ${bareShown.toFixed(0)} ms`);
   console.log(`  final picture            app ${appFinal.toFixed(0)} ms, bare ${bareFinal.toFixed(0)} ms = ${(appFinal / bareFinal).toFixed(2)}x (target <= 1.5x)  ${verdict(appFinal <= 1.5 * bareFinal)}`);
+  // Per process: the launched one (the app or the bare window), the web and the network process.
+  const kind = (name) => (name.startsWith("WebKitWebProces") ? "web" : name.startsWith("WebKitNetwork") ? "network" : "own");
+  const perProcess = (list) => {
+    const sums = list.map((r) => Object.entries(r.byName).reduce((acc, [name, mib]) => ({ ...acc, [kind(name)]: (acc[kind(name)] ?? 0) + mib }), {}));
+    return ["own", "web", "network"].map((k) => `${k} ${median(sums.map((s) => s[k] ?? 0)).toFixed(0)}`).join(", ");
+  };
+  console.log(`  idle memory per process  app ${perProcess(app)} MiB; bare ${perProcess(bare)} MiB`);
   console.log(`  idle memory after 30 s   app ${appMemory.toFixed(0)} MiB, bare ${bareMemory.toFixed(0)} MiB = ${(appMemory / bareMemory).toFixed(2)}x (target <= 1.3x)  ${verdict(appMemory <= 1.3 * bareMemory)}`);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/bridge.h"
+#include "shell/idle_trim.h"
 #include "shell/page_scripts.h"
 #include "shell/shared_answers.h"
 #include "shell/startup_trace.h"
@@ -114,6 +115,7 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool 
   g_object_unref(content);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  trim_memory_after_first_load(view);
   if (startup_trace_on()) {
     startup_mark("view-created");
     g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);

@@ -49,6 +49,7 @@ import { FileNodesLayer } from "./FileNodesLayer";
 import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
 import { createLiveValue } from "./liveValue";
+import { keepEmptyLayersBitmapFree } from "./emptyLayerBitmaps";
 import { DraggedShieldLayer, PrivilegeShieldsLayer, type DragPlace } from "./PrivilegeShields";
 import { RelationshipHandles } from "./RelationshipHandles";
 import { RelationshipsLayer } from "./RelationshipsLayer";
@@ -215,6 +216,9 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     },
     [],
   );
+
+  // Empty layers hold no stage-sized bitmap while they stay empty.
+  useEffect(() => (stageRef.current ? keepEmptyLayersBitmapFree(stageRef.current) : undefined), []);
 
   // ----- drawing new relationships -----
 

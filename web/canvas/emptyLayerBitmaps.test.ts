@@ -1,0 +1,61 @@
+import Konva from "konva";
+import { beforeAll, describe, expect, it, vi } from "vitest";
+import { keepEmptyLayersBitmapFree } from "./emptyLayerBitmaps";
+
+// jsdom has no 2D canvas; these checks only look at the canvases' sizes.
+beforeAll(() => {
+  const context = new Proxy({}, { get: () => () => undefined, set: () => true });
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as never);
+});
+
+function stageWith(...layers: Konva.Layer[]) {
+  const stage = new Konva.Stage({ container: document.createElement("div"), width: 120, height: 80 });
+  for (const layer of layers) stage.add(layer);
+  return stage;
+}
+
+const bitmap = (layer: Konva.Layer) => {
+  const canvas = layer.getCanvas()._canvas;
+  return [canvas.width, canvas.height];
+};
+
+describe("empty layer bitmaps", () => {
+  it("gives an empty layer a 0x0 bitmap, the stage's size once something is in it, and 0x0 again when it empties", () => {
+    const drag = new Konva.Layer();
+    stageWith(drag);
+    const release = keepEmptyLayersBitmapFree(drag.getStage()!);
+    drag.draw();
+    expect(bitmap(drag)).toEqual([0, 0]);
+
+    const card = new Konva.Group();
+    drag.add(card);
+    drag.draw();
+    expect(bitmap(drag)).toEqual([120, 80]);
+
+    card.remove();
+    drag.draw();
+    expect(bitmap(drag)).toEqual([0, 0]);
+    release();
+  });
+
+  it("leaves a layer with content at the stage's size through resizes, and an empty one at 0x0", () => {
+    const cards = new Konva.Layer();
+    cards.add(new Konva.Group());
+    const guides = new Konva.Layer();
+    const stage = stageWith(cards, guides);
+    const release = keepEmptyLayersBitmapFree(stage);
+    stage.size({ width: 200, height: 150 });
+    stage.draw();
+    expect(bitmap(cards)).toEqual([200, 150]);
+    expect(bitmap(guides)).toEqual([0, 0]);
+    release();
+  });
+
+  it("stops fitting once undone", () => {
+    const drag = new Konva.Layer();
+    const release = keepEmptyLayersBitmapFree(stageWith(drag));
+    release();
+    drag.draw();
+    expect(bitmap(drag)).toEqual([120, 80]);
+  });
+});
