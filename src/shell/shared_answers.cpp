@@ -36,6 +36,8 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   g_object_set_data(G_OBJECT(view), kReadyKey, nullptr);
 }
 
+bool extension_ready(WebKitWebView* view) { return view && g_object_get_data(G_OBJECT(view), kReadyKey); }
+
 }  // namespace
 
 void load_page_extension(WebKitWebContext* context) {
@@ -54,7 +56,7 @@ void watch_page_extension(WebKitWebView* view) {
 
 std::optional<std::string> hand_over_sealed_file(WebKitWebView* view, UniqueFd file, uint64_t size) {
   static unsigned long long handed = 0;
-  if (!view || !file || !g_object_get_data(G_OBJECT(view), kReadyKey)) return std::nullopt;
+  if (!file || !extension_ready(view)) return std::nullopt;
   const std::string token = std::to_string(++handed);
   const int fd = file.release();
   GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
@@ -66,7 +68,7 @@ std::optional<std::string> hand_over_sealed_file(WebKitWebView* view, UniqueFd f
 }
 
 std::optional<std::string> hand_over_answer(WebKitWebView* view, const std::string& text) {
-  if (!view || !g_object_get_data(G_OBJECT(view), kReadyKey)) return std::nullopt;
+  if (!extension_ready(view)) return std::nullopt;  // no copy made for nothing
   Result<UniqueFd> file = sealed_file_of_bytes(text);
   if (!file) {
     std::fprintf(stderr, "[bridge] a large answer could not be put in shared memory: %s\n", file.error().c_str());

@@ -76,22 +76,15 @@ function errorText(reason: unknown): string {
   return String(reason);
 }
 
-/** A large answer is left natively and named by the path it streams from. */
-interface FetchedAnswer {
-  fetch: string;
-}
-
-function isFetchedAnswer(reply: unknown): reply is FetchedAnswer {
-  return typeof reply === "object" && reply !== null && typeof (reply as FetchedAnswer).fetch === "string";
-}
-
-/** A large answer handed over in shared memory, taken from the page's extension by its token. */
-interface SharedAnswer {
-  shared: string;
-}
-
-function isSharedAnswer(reply: unknown): reply is SharedAnswer {
-  return typeof reply === "object" && reply !== null && typeof (reply as SharedAnswer).shared === "string";
+/**
+ * A large answer is not the reply itself: it is handed over in shared memory and taken
+ * from the page's extension by its token ({shared}), or left natively and named by the
+ * path it streams from ({fetch}).
+ */
+function largeAnswer(reply: unknown, key: "shared" | "fetch"): string | null {
+  if (typeof reply !== "object" || reply === null) return null;
+  const value = (reply as Record<string, unknown>)[key];
+  return typeof value === "string" ? value : null;
 }
 
 // The answer is sent to the page just before the reply that names it, so it is there at
@@ -142,8 +135,10 @@ const webkitTransport: BridgeTransport = {
     try {
       const reply = await handler.postMessage(JSON.stringify(message));
       if (typeof reply === "string") return reply;
-      if (isSharedAnswer(reply)) return await takeSharedText(reply.shared);
-      if (isFetchedAnswer(reply)) return await fetchAnswer(reply.fetch);
+      const shared = largeAnswer(reply, "shared");
+      if (shared !== null) return await takeSharedText(shared);
+      const fetched = largeAnswer(reply, "fetch");
+      if (fetched !== null) return await fetchAnswer(fetched);
       return JSON.stringify(reply ?? null);
     } catch (reason) {
       throw errorText(reason);

@@ -27,6 +27,11 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 Connection::~Connection() { close(); }
 
 void Connection::close() {
+  // Closing the last connection folds the log into the file; on a file found damaged, by
+  // this connection or any other, that would change it, so the file and its log stay.
+  if (db_ && !file_.empty() && damaged_file_error(file_)) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   statements_.clear();
   if (db_) sqlite3_close_v2(db_);
@@ -55,10 +60,7 @@ Result<Statement> Connection::prepare(const std::string& sql) {
 }
 
 std::string Connection::noted_failure(std::string error) {
-  if (met_damage_) {
-    note_damaged_file(file_, error);
-    leave_file_as_it_is();
-  }
+  if (met_damage_) note_damaged_file(file_, error);
   return error;
 }
 

@@ -48,10 +48,6 @@ class Connection {
   // as damaged for the rest of the process and this connection's close leaves it untouched.
   std::string noted_failure(std::string error);
 
-  // Closing the last connection folds the log into the file; on a damaged file that
-  // would change it, so this connection's close leaves the file and its log as they are.
-  void leave_file_as_it_is() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-
  private:
   void close();
   sqlite3* db_;

@@ -186,7 +186,6 @@ Result<Connection> open_database_file(const std::string& file_path) {
     return error;
   }
   Connection db(raw, file_path);
-  if (damaged_file_error(file_path)) db.leave_file_as_it_is();
   if (auto prepared = prepare_connection(db); !prepared) return fail(db.noted_failure(prepared.error()));
   return db;
 }

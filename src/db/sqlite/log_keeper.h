@@ -3,10 +3,10 @@
 // connection is never the file's last. The last close folds the log into the file, which
 // syncs it, and the next open rebuilds the log's shared index: that doubled a trivial
 // command. Holding no transaction, the kept connection blocks no reader, writer or
-// checkpoint, and other processes open the file as before.
+// checkpoint, and other processes open the file as before. Its own close, usually the
+// last, folds the log in unless the file was found damaged meanwhile (connection.h).
 
 #include <optional>
-#include <string>
 
 #include "db/sqlite/connection.h"
 
@@ -14,13 +14,6 @@ namespace corvanta {
 
 class LogKeeper {
  public:
-  LogKeeper() = default;
-  // Its close is usually the last and folds the log into the file, unless the file has
-  // been found damaged meanwhile: then both stay as they are.
-  ~LogKeeper();
-  LogKeeper(const LogKeeper&) = delete;
-  LogKeeper& operator=(const LogKeeper&) = delete;
-
   // Opens the kept connection unless it is open. A failure is left to the command that
   // follows to meet and report; the next call tries again.
   void hold();
@@ -28,7 +21,6 @@ class LogKeeper {
 
  private:
   std::optional<Connection> held_;
-  std::string file_;
 };
 
 }  // namespace corvanta

@@ -216,14 +216,7 @@ Result<Json> continue_chunked_read(const Json& args, OpenFiles& files) {
 }
 
 Status write_all(int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return failed("write", path, errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  if (const int error = write_fully(fd, bytes).error) return failed("write", path, error);
   return {};
 }
 

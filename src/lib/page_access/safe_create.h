@@ -1,8 +1,10 @@
 #pragma once
 // Reaching and making folders strictly below a chosen folder, for writes that must stay
 // inside it. Never follows a symbolic link below that folder, never accepts a ".."
-// component, and never makes anything but the folders it was asked for.
+// component, and never makes anything but the folders it was asked for. Also the file
+// handle and whole-write helpers the page's file access shares.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +39,14 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Writes all of `bytes` at the file's offset, through interruptions: how many bytes went
+// out, and the errno that stopped it (0 once all did).
+struct WriteOutcome {
+  size_t written = 0;
+  int error = 0;
+};
+WriteOutcome write_fully(int fd, std::string_view bytes);
 
 // The components of `path` below `folder`, with empty and "." components dropped. Refuses
 // paths that are not absolute, that hold ".." or a NUL, or that do not lie strictly below.

@@ -30,11 +30,8 @@ Result<UniqueFd> sealed(UniqueFd fd) {
 Result<UniqueFd> sealed_file_of_bytes(std::string_view bytes) {
   Result<UniqueFd> file = new_memory_file();
   if (!file) return file;
-  while (!bytes.empty()) {
-    const ssize_t n = write(file->get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(std::string("cannot fill: ") + std::strerror(n < 0 ? errno : ENOSPC));
-    bytes.remove_prefix(static_cast<size_t>(n));
+  if (const int error = write_fully(file->get(), bytes).error) {
+    return fail(std::string("cannot fill: ") + std::strerror(error));
   }
   return sealed(std::move(*file));
 }

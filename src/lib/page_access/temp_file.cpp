@@ -189,15 +189,9 @@ Status TempFile::judge_again(const PathJudge& judge) const {
 }
 
 Status TempFile::append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(file_.get(), bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return failed(errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-    size_ += static_cast<uint64_t>(n);
-  }
+  const WriteOutcome outcome = write_fully(file_.get(), bytes);
+  size_ += outcome.written;
+  if (outcome.error) return failed(outcome.error);
   return {};
 }
 
@@ -273,19 +267,13 @@ Status write_whole_file(const WriteTarget& target, std::string_view bytes, const
 Status append_whole(int fd, std::string_view bytes, const std::string& path) {
   struct stat before;
   if (::fstat(fd, &before) != 0) return write_failed(path, std::strerror(errno));
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error_number = errno;
-      // What did fit is taken back: the file is as it was, or the error says it is not.
-      if (::ftruncate(fd, before.st_size) != 0) {
-        return write_failed(path, std::string(std::strerror(error_number)) +
-                                      "; the bytes that fit could not be removed: " + std::strerror(errno));
-      }
-      return write_failed(path, std::strerror(error_number));
+  if (const int error_number = write_fully(fd, bytes).error) {
+    // What did fit is taken back: the file is as it was, or the error says it is not.
+    if (::ftruncate(fd, before.st_size) != 0) {
+      return write_failed(path, std::string(std::strerror(error_number)) +
+                                    "; the bytes that fit could not be removed: " + std::strerror(errno));
     }
-    bytes.remove_prefix(static_cast<size_t>(n));
+    return write_failed(path, std::strerror(error_number));
   }
   return {};
 }
