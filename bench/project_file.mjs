@@ -1,8 +1,9 @@
 // The project file's export and import in the page, with the 200-file, 50 MiB project the
 // native bundle benchmark builds. Run through bench/project-file.sh. Per run, in a fresh
-// app: the bundle command natively on the app's database (the reference), the page's export (command to file written, the save chooser answered at once), with
-// the bundle command's own share of it as the page calls it, and the import of that file (the two
-// choosers answered at once). Memory is the web process's peak resident size (VmHWM),
+// app: the bundle command natively on the app's database (the reference), the page's export
+// (command to file written, the save chooser answered at once), with the bundle command's
+// own share of it as the export calls it (its answer kept natively), the import of that file
+// (the two choosers answered at once), and the bundle's answer read and parsed by the page. Memory is the web process's peak resident size (VmHWM),
 // reset just before the export and again before the import: each one's peak above what the
 // process held when it began, against the project file's size, beside the process's peak
 // as a whole (which the page's own drawing memory dominates). The
@@ -82,9 +83,9 @@ async function oneRun(run) {
        let asked = 0;
        let answered = 0;
        const savePorts = { ...base, alert: (text) => alerts.push(text), saveDialog: async () => file,
-         exportProjectBundle: async (a) => {
+         keepProjectBundle: async (a) => {
            asked = performance.now();
-           const bundle = await base.exportProjectBundle(a);
+           const bundle = await base.keepProjectBundle(a);
            answered = performance.now();
            return bundle;
          } };
@@ -120,6 +121,20 @@ async function oneRun(run) {
     );
     const importPeak = peakBytesOf(web);
 
+    // The bundle's answer read and parsed by the page, as any command's answer is: after the
+    // export and the import, so that it weighs on neither's memory.
+    const answerMs = await inPage(
+      app,
+      `const [projectId] = arguments;
+       const args = { projectId, includeLabels: true, includeTags: true, includeNotes: true };
+       const started = performance.now();
+       const bundle = await window.__corvantaTest.invokeCommand("export_project_bundle", args);
+       const ms = performance.now() - started;
+       if (bundle.files.length !== ${FILES}) throw new Error("the answer holds " + bundle.files.length + " files");
+       return ms;`,
+      project.id,
+    );
+
     const target = join(restore, "bundle (Imported)");
     const restored = readdirSync(target).filter((name) => statSync(join(target, name)).size === FILE_BYTES).length;
     const cards = await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
@@ -128,6 +143,7 @@ async function oneRun(run) {
     const result = {
       load: load(),
       nativeMs: Math.round(nativeMs),
+      answerMs: Math.round(answerMs),
       commandMs: Math.round(timings.commandMs),
       exportMs: Math.round(timings.exportTotalMs),
       exportAfterAnswerMs: Math.round(timings.exportAfterAnswerMs),
@@ -150,17 +166,18 @@ const results = [];
 for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
 const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
 const verdict = (pass) => (pass ? "PASS" : "OVER");
-const [native, command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
-  "nativeMs", "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB",
+const [native, answer, command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
+  "nativeMs", "answerMs", "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB",
   "importPeakMiB", "loadedPeakMiB", "wholePeakMiB",
 ].map(median);
 const ratio = (value, reference, target, unit = "the native command") =>
   `${(value / reference).toFixed(2)}x ${unit} (target <= ${target}x)  ${verdict(value <= target * reference)}`;
 console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file; load ${results.map((r) => r.load).join(" | ")} during the runs, ${load()} now:`);
 console.log(`  bundle command, native          ${native} ms`);
-console.log(`  its answer in the page, parsed  ${command} ms = ${ratio(command, native, 1.5)}`);
+console.log(`  its answer in the page, parsed  ${answer} ms = ${ratio(answer, native, 1.5)}`);
 console.log(`  export, command to file         ${exported} ms = ${ratio(exported, native, 2)}`);
-console.log(`  export, answer to file          ${afterAnswer} ms = ${(afterAnswer / native).toFixed(2)}x the native command`);
+console.log(`  the command, kept, in it        ${command} ms = ${(command / native).toFixed(2)}x the native command`);
+console.log(`  export, kept answer to file     ${afterAnswer} ms = ${(afterAnswer / native).toFixed(2)}x the native command`);
 console.log(`  import                          ${imported} ms = ${ratio(imported, native, 3)}`);
 console.log(`  export's peak above its start   ${exportGrowth} MiB = ${ratio(exportGrowth, file, 3, "the file")}`);
 console.log(`  import's peak above its start   ${growth} MiB = ${ratio(growth, file, 3, "the file")}`);

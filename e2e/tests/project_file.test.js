@@ -120,8 +120,9 @@ test("a project file round trip brings back the cards, relationships, viewport a
     const text = readFileSync(exported, "utf8");
     assert.ok(text.startsWith('{\n  "version": 1,\n  "exportedAt": '), text.slice(0, 60));
     assert.ok(text.endsWith("}"), "the file ends with a line break");
+    // Written natively, the file is still the very text the page's JSON.stringify makes of the bundle.
     const answered = await ok(app.command("export_project_bundle", { projectId: app.projectId, includeLabels: true, includeTags: true, includeNotes: true }));
-    assert.deepEqual({ ...JSON.parse(text), exportedAt: 0 }, { ...answered, exportedAt: 0 });
+    assert.equal(text, JSON.stringify({ ...answered, exportedAt: JSON.parse(text).exportedAt }, null, 2));
 
     const originalNodes = await ok(app.command("list_nodes", { projectId: app.projectId }));
     const originalRelationships = await ok(app.command("list_relationships", { projectId: app.projectId }));

@@ -17,6 +17,11 @@ AnswerStash& stash() {
   return answers;
 }
 
+AnswerStash& kept() {
+  static AnswerStash answers;
+  return answers;
+}
+
 void finish(WebKitURISchemeRequest* request, int status, const char* reason, GBytes* bytes, const char* mime) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
@@ -47,6 +52,14 @@ void resolve_command_answer(WebKitWebView* view, const PageReplyPtr& reply, std:
   const std::string token = stash().put(std::move(text));
   reply->resolve_fetch(std::string(kAnswerEndpoint) + "?id=" + token);
 }
+
+void keep_command_answer(const PageReplyPtr& reply, std::string text) {
+  const size_t size = text.size();
+  const std::string token = kept().put(std::move(text));
+  reply->resolve("{\"kept\":\"" + token + "\",\"size\":" + std::to_string(size) + "}");
+}
+
+std::shared_ptr<std::string> take_kept_answer(std::string_view token) { return kept().take(token); }
 
 void serve_command_answer(WebKitURISchemeRequest* request, GUri* uri) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);

@@ -5,7 +5,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/page_reply.h"
 
@@ -16,6 +18,12 @@ inline constexpr const char* kAnswerEndpoint = "/__bridge/answer";
 // Resolves the call with the text; a large one is handed over in shared memory when the
 // view's page can take it so (shared_answers.h), else held in the stash for the page to fetch.
 void resolve_command_answer(WebKitWebView* view, const PageReplyPtr& reply, std::string text);
+
+// Keeps the answer natively, whatever its size, and resolves the call with {kept, size}:
+// the page never reads it, and names it later for a native write (a file export).
+void keep_command_answer(const PageReplyPtr& reply, std::string text);
+// The kept answer, taken; none once written, released or gone stale (see AnswerStash).
+std::shared_ptr<std::string> take_kept_answer(std::string_view token);
 
 // Serves GET kAnswerEndpoint?id=TOKEN: the held answer once, as application/json.
 void serve_command_answer(WebKitURISchemeRequest* request, GUri* uri);

@@ -28,13 +28,18 @@ struct CommandAnswerDelivery {
   GtkRuntime* runtime;
   PageReplyPtr reply;
   CommandAnswer answer;
+  bool keep;  // kept natively for a later write, never sent to the page
 };
 
 gboolean deliver_command_answer(gpointer raw) {
   auto* delivery = static_cast<CommandAnswerDelivery*>(raw);
   if (delivery->answer.kind == CommandAnswer::Kind::Ok) {
     if (delivery->answer.text.empty()) delivery->answer.text = "null";
-    resolve_command_answer(delivery->runtime->web_view(), delivery->reply, std::move(delivery->answer.text));
+    if (delivery->keep) {
+      keep_command_answer(delivery->reply, std::move(delivery->answer.text));
+    } else {
+      resolve_command_answer(delivery->runtime->web_view(), delivery->reply, std::move(delivery->answer.text));
+    }
   } else {
     delivery->reply->reject(delivery->answer.text);
   }
@@ -172,7 +177,12 @@ void Bridge::handle(const Json& request, const PageReplyPtr& reply) {
   if (kind == "command") {
     const std::string name = text("name");
     if (name.empty()) return reply->reject("invalid bridge request: missing command name");
-    return run_command(name, json_text(args), reply);
+    const auto keep = request.find("keep");
+    return run_command(name, json_text(args), reply, keep != request.end() && *keep == true);
+  }
+  if (kind == "release") {
+    (void)take_kept_answer(text("kept"));
+    return reply->resolve("null");
   }
   if (kind == "plugin") {
     const std::string plugin = text("plugin");
@@ -184,14 +194,15 @@ void Bridge::handle(const Json& request, const PageReplyPtr& reply) {
   reply->reject("invalid bridge request: unknown kind \"" + kind + "\"");
 }
 
-void Bridge::run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply) {
+void Bridge::run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply,
+                         bool keep) {
   GtkRuntime* runtime = &runtime_;
   const CommandHandler handler = runtime_.builder().on_command;
-  worker_.post([runtime, handler, name, args_json, reply] {
+  worker_.post([runtime, handler, name, args_json, reply, keep] {
     CommandAnswer answer = handler ? handler(name, args_json)
                                    : CommandAnswer{CommandAnswer::Kind::UnknownCommand, "no command handler"};
     g_main_context_invoke(nullptr, deliver_command_answer,
-                          new CommandAnswerDelivery{runtime, reply, std::move(answer)});
+                          new CommandAnswerDelivery{runtime, reply, std::move(answer), keep});
   });
 }
 
@@ -240,7 +251,18 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
   const auto rid = args.is_object() ? args.find("rid") : args.end();
   const int64_t lane = rid != args.end() && rid->is_number_integer() ? rid->get<int64_t>() : 0;
   GtkRuntime* runtime = &runtime_;
-  files_pool_.post([context, files, window, runtime, plugin, operation, args, reply]() mutable {
+  // A kept answer is taken here, on the main thread that keeps them, and written on the worker.
+  std::shared_ptr<std::string> kept;
+  if (plugin == "fs" && operation == "write_text_file" && args.is_object() && args.contains("kept")) {
+    const Json& token = args["kept"];
+    kept = token.is_string() ? take_kept_answer(token.get<std::string>()) : nullptr;
+    if (!kept) {
+      const Json& path = args.contains("path") ? args["path"] : Json();
+      return reply->reject("Failed to write " + (path.is_string() ? path.get<std::string>() : std::string()) +
+                           ": the answer to write is no longer held");
+    }
+  }
+  files_pool_.post([context, files, window, runtime, plugin, operation, args, reply, kept]() mutable {
     const PathVariables vars = user_path_variables();
     const auto answer = [&](Result<Json> result) {
       if (result && is_sealed_read(*result)) {
@@ -256,6 +278,11 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
       });
     };
     const std::string& label = context->window.label;
+    if (kept) {
+      Status written = run_page_kept_write(context->capabilities, label, args, vars, *kept);
+      kept.reset();  // the answer goes as soon as it is written
+      return answer(written ? Result<Json>(Json(nullptr)) : Result<Json>(std::move(written).take_error()));
+    }
     if (plugin == "fs") return answer(run_page_fs_call(context->capabilities, label, operation, args, vars, *files));
     if (Status admitted = admit_plugin_call(context->capabilities, label, plugin, operation, args, vars); !admitted) {
       return answer(std::move(admitted).take_error());

@@ -52,7 +52,8 @@ class Bridge {
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
   void handle(const nlohmann::json& request, const PageReplyPtr& reply);
-  void run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply);
+  // `keep`: the answer is kept natively and the page gets only its token (answer_route.h).
+  void run_command(const std::string& name, const std::string& args_json, const PageReplyPtr& reply, bool keep);
   void run_plugin(const std::string& plugin, const std::string& operation, const nlohmann::json& args,
                   const PageReplyPtr& reply);
   void run_file_operation(const std::string& plugin, const std::string& operation, const nlohmann::json& args,

@@ -4,8 +4,18 @@
 export type Unlisten = () => void;
 
 export type BridgeRequest =
-  | { kind: "command"; name: string; args: Record<string, unknown> }
-  | { kind: "plugin"; plugin: string; operation: string; args: Record<string, unknown> };
+  | { kind: "command"; name: string; args: Record<string, unknown>; keep?: boolean }
+  | { kind: "plugin"; plugin: string; operation: string; args: Record<string, unknown> }
+  | { kind: "release"; kept: string };
+
+/**
+ * A command's answer kept natively and never read by the page: the page names it for a
+ * native write instead (a file export), so tens of megabytes never cross to the page.
+ */
+export interface KeptAnswer {
+  kept: string;
+  size: number;
+}
 
 /** How a whole-file write may touch its destination. */
 export interface WriteFileOptions {
@@ -176,6 +186,16 @@ async function send<T>(message: BridgeRequest): Promise<T> {
 /** Calls an own command; rejects with the command's error text. */
 export function invokeCommand<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   return send<T>({ kind: "command", name, args });
+}
+
+/** Calls an own command and keeps its answer natively; it is held until written or released. */
+export function keepCommandAnswer(name: string, args: Record<string, unknown> = {}): Promise<KeptAnswer> {
+  return send<KeptAnswer>({ kind: "command", name, args, keep: true });
+}
+
+/** Lets a kept answer go; one already written or released is no longer there, which is fine. */
+export async function releaseKeptAnswer(answer: KeptAnswer): Promise<void> {
+  await send<null>({ kind: "release", kept: answer.kept });
 }
 
 /** Calls a plugin operation (checked against the window's capabilities natively). */

@@ -2,7 +2,7 @@
 // plugin requests by hand; the native side checks each one against the window's
 // capabilities and path scopes and rejects with its error text.
 
-import { invokePlugin, writeFileBytes, writeTextPieces, type WriteFileOptions } from "./bridge";
+import { invokePlugin, writeFileBytes, writeTextPieces, type KeptAnswer, type WriteFileOptions } from "./bridge";
 import { encodeBase64 } from "../ui";
 import { readFileBytes, readTextFile } from "./file_reads";
 
@@ -118,6 +118,11 @@ export const fs = {
   writeTextPieces: (p: string, texts: Iterable<string>, options: WriteFileOptions = {}) => writeTextPieces(p, texts, options),
   writeTextFile: (p: string, contents: string, options: { append?: boolean } = {}) =>
     invokePlugin<null>("fs", "write_text_file", { path: p, contents, ...options }),
+  /**
+   * Replaces the file with a kept JSON answer, written natively as two-space JSON: the text
+   * JSON.stringify(answer, null, 2) gives. The answer is taken by the write, done or not.
+   */
+  writeKeptJson: (p: string, answer: KeptAnswer) => invokePlugin<null>("fs", "write_text_file", { path: p, kept: answer.kept }),
   /** Opens a file for later writes; close it with closeFile. */
   open: (p: string, options: OpenFileOptions = {}) => invokePlugin<number>("fs", "open", { path: p, ...options }),
   write: (rid: number, bytes: Uint8Array) => invokePlugin<number>("fs", "write", { rid, data: encodeBase64(bytes) }),

@@ -78,6 +78,11 @@ bool needs_escape(unsigned char byte) { return byte < 0x20 || byte == '"' || byt
 
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
+  append_json_string_body(out, text);
+  out.push_back('"');
+}
+
+void append_json_string_body(std::string& out, std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
     // Copy the longest run of plain ASCII in one go.
@@ -106,7 +111,6 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     pos += consumed;
   }
-  out.push_back('"');
 }
 
 std::string printable_text(std::string_view text) {

@@ -14,6 +14,8 @@ namespace corvanta {
 // A JSON string literal. Quotation mark, backslash and control characters are escaped,
 // everything else is copied; invalid UTF-8 becomes U+FFFD (one per maximal bad subpart).
 void append_json_string(std::string& out, std::string_view text);
+// The same without the quotation marks around it.
+void append_json_string_body(std::string& out, std::string_view text);
 
 // Text from outside (a key, a command name, a piece of the argument text) fit to quote
 // in an error message: invalid UTF-8 becomes U+FFFD as in append_json_string, and every

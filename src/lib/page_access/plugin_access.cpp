@@ -112,4 +112,18 @@ Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, st
   }
 }
 
+Status run_page_kept_write(const CapabilityAuthority& authority, std::string_view window_label,
+                           const nlohmann::json& args, const PathVariables& vars, std::string_view json) {
+  if (Status admitted = admit_plugin_call(authority, window_label, "fs", "write_text_file", args, vars); !admitted) {
+    return admitted;
+  }
+  const std::string path = args.value("path", std::string());
+  const PathJudge judge = scope_judge(authority, std::string(window_label), "fs", "write_text_file", path, vars);
+  try {
+    return write_kept_answer(path, json, judge);
+  } catch (const std::exception& error) {
+    return fail("Failed to write " + path + ": " + error.what());
+  }
+}
+
 }  // namespace corvanta

@@ -39,4 +39,9 @@ Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, st
                                         std::string_view operation, const nlohmann::json& args,
                                         const PathVariables& vars, OpenFiles& files);
 
+// A kept answer's write (write_text_file with "kept"), admitted and judged as
+// run_page_fs_call admits and judges write_text_file; `json` is the answer's text.
+Status run_page_kept_write(const CapabilityAuthority& authority, std::string_view window_label,
+                           const nlohmann::json& args, const PathVariables& vars, std::string_view json);
+
 }  // namespace corvanta

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "lib/json/indented_json.h"
 #include "lib/page_access/safe_create.h"
 #include "lib/page_access/sealed_files.h"
 
@@ -366,6 +367,20 @@ Result<Json> next_line(const Json& args, OpenFiles& files) {
 
 }  // namespace
 
+Status write_kept_answer(const std::string& path, std::string_view json, const PathJudge& judge) {
+  const WriteTarget whole{.path = path, .create_new = false, .beneath = {}};
+  Result<std::unique_ptr<TempFile>> file = TempFile::create(whole, judge);
+  if (!file) return std::move(file).take_error();
+  bool appended_all = true;
+  Status written = write_indented_json(json, [&](std::string_view piece) {
+    Status appended = (*file)->append(piece);
+    appended_all = appended.ok();
+    return appended;
+  });
+  if (!written) return appended_all ? fail("Failed to write " + path + ": " + written.error()) : written;
+  return (*file)->commit();
+}
+
 Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFiles& files) {
   return fs_operation(operation, args, files, admit_every_path());
 }
@@ -376,6 +391,9 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
   if (operation == "read_text_file_lines_next") return next_line(args, files);
   if (operation == "write_file") {
     return fail("Failed to write: write_file takes its bytes as the body of a bridge request");
+  }
+  if (operation == "write_text_file" && args.is_object() && args.contains("kept")) {
+    return fail("Failed to write: a kept answer is written by the bridge that keeps it");
   }
   const bool reads = operation == "read_file" || operation == "read_text_file";
   if (reads && args.is_object() && args.contains("rid") && !args.contains("path")) {

@@ -67,6 +67,11 @@ Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::
 // The same for a caller whose scope is every path.
 Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files);
 
+// write_text_file of a command's answer that the bridge kept natively, named {"kept": token}
+// in place of "contents": the JSON text written whole as two-space JSON, the very text the
+// page writes for that value (indented_json.h), without the answer ever crossing to the page.
+Status write_kept_answer(const std::string& path, std::string_view json, const PathJudge& judge);
+
 // The largest file that write_file makes: 2 GiB, the largest file the page can hold.
 inline constexpr uint64_t kMaxWriteFileBytes = uint64_t{2} << 30;
 

@@ -381,5 +381,31 @@ TEST(PluginFs, WholeTextWritesReplaceTheFileOnlyWhenDone) {
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder", "notes.txt"}));
 }
 
+TEST(PluginFs, AKeptAnswerIsWrittenIndentedAndOnlyWhenWhole) {
+  testing::TempDir dir;
+  const std::string path = dir / "project.corvanta";
+  testing::write_file(path, "before");
+  // Long enough to leave in several pieces.
+  const std::string content(3 << 20, 'Q');
+  const std::string answer = R"({"version":1,"files":[{"n":2.0,"contentBase64":")" + content + R"("}]})";
+  ASSERT_TRUE(write_kept_answer(path, answer, admit_every_path()));
+  EXPECT_EQ(contents(path), "{\n  \"version\": 1,\n  \"files\": [\n    {\n      \"n\": 2,\n      \"contentBase64\": \"" +
+                                content + "\"\n    }\n  ]\n}");
+
+  // Text that is not JSON, a refused folder: the file stays as it was and nothing is left beside it.
+  testing::write_file(path, "before");
+  const Status broken = write_kept_answer(path, "{\"files\":[", admit_every_path());
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error(), "Failed to write " + path + ": invalid JSON at byte 10");
+  const Status refused = write_kept_answer(path, answer, [](const std::string&) { return Status(fail("refused")); });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "refused");
+  EXPECT_EQ(contents(path), "before");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"project.corvanta"}));
+  // The page's own call names a kept answer only through the bridge.
+  OpenFiles files;
+  EXPECT_FALSE(fs_operation("write_text_file", {{"path", path}, {"kept", "token"}}, files).ok());
+}
+
 }  // namespace
 }  // namespace corvanta

@@ -2,7 +2,8 @@
 // only connects; every rule lives with the save and the import.
 
 import type { ImportBundlePorts, SaveBundlePorts } from "../../dialogs/project-file";
-import { commands } from "../commands";
+import { releaseKeptAnswer } from "../bridge";
+import { commands, keepAnswer } from "../commands";
 import { dialog, fs, path } from "../plugins";
 import { useDialogStore } from "../stores/dialogStore";
 import { useNodeStore } from "../stores/nodeStore";
@@ -15,14 +16,12 @@ import { showAlert } from "./alerts";
 export function saveBundlePorts(closeDialog: () => void): SaveBundlePorts {
   return {
     currentProject,
-    exportProjectBundle: (args) => commands.exportProjectBundle(args),
+    keepProjectBundle: (args) => keepAnswer("export_project_bundle", args),
     downloadDir: () => path.downloadDir(),
     join: (...parts) => path.join(...parts),
     saveDialog: (options) => dialog.save(options),
-    // As UTF-8 bytes through the bytes channel, made a chunk at a time: a JSON message, or
-    // the whole text and its bytes at once, would hold a file of tens of megabytes several
-    // times over on its way out of the page.
-    writeTextFile: (target, texts) => fs.writeTextPieces(target, texts),
+    writeKeptBundle: (target, bundle) => fs.writeKeptJson(target, bundle),
+    releaseKeptBundle: (bundle) => releaseKeptAnswer(bundle),
     setProcessing: (busy) => useDialogStore.getState().setExportBusy(busy),
     closeDialog,
     nextFrame,

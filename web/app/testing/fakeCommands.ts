@@ -85,6 +85,8 @@ export class FakeCommands implements BridgeTransport {
   readonly relationships = new Map<Id, Relationship>();
   readonly preferences = new Map<string, string>();
   readonly writtenFiles = new Map<string, Uint8Array>();
+  /** Command answers kept on the native side, by token, until written or released. */
+  readonly keptAnswers = new Map<string, unknown>();
   /** Folders made by fs.mkdir (or put here by a test), by path. */
   readonly madeFolders = new Set<string>();
   /** Paths whose metadata cannot be read, as if the file were gone. */
@@ -226,11 +228,17 @@ export class FakeCommands implements BridgeTransport {
   // ----- transport -----
 
   request(message: BridgeRequest): Promise<string> {
+    if (message.kind === "release") {
+      this.calls.push({ name: "release", args: { kept: message.kept } });
+      this.keptAnswers.delete(message.kept);
+      return Promise.resolve("null");
+    }
     const name = message.kind === "command" ? message.name : `${message.plugin}:${message.operation}`;
     this.calls.push({ name, args: message.args });
     let outcome: { ok: true; value: unknown } | { ok: false; error: string };
     try {
-      outcome = { ok: true, value: this.run(name, message) };
+      const value = this.run(name, message);
+      outcome = { ok: true, value: message.kind === "command" && message.keep ? this.keep(value) : value };
     } catch (error) {
       outcome = { ok: false, error: typeof error === "string" ? error : String(error) };
     }
@@ -284,6 +292,24 @@ export class FakeCommands implements BridgeTransport {
     return id!;
   }
 
+  /** A kept answer stays on the native side: the page gets its token and size only. */
+  private keep(value: unknown): { kept: string; size: number } {
+    const kept = `kept-${this.calls.length}`;
+    this.keptAnswers.set(kept, value);
+    return { kept, size: JSON.stringify(value).length };
+  }
+
+  /** Writes a kept answer as the native side does: two-space JSON, and the answer is gone. */
+  private writeKept(args: Args): null {
+    const path = String(args.path);
+    const kept = String(args.kept);
+    if (!this.keptAnswers.has(kept)) throw `Failed to write ${path}: the answer to write is no longer held`;
+    const value = this.keptAnswers.get(kept);
+    this.keptAnswers.delete(kept);
+    this.writtenFiles.set(path, new TextEncoder().encode(JSON.stringify(value, null, 2)));
+    return null;
+  }
+
   private pathTaken(path: string): boolean {
     return this.writtenFiles.has(path) || this.madeFolders.has(path);
   }
@@ -306,7 +332,7 @@ export class FakeCommands implements BridgeTransport {
     return null;
   }
 
-  private run(name: string, message: BridgeRequest): unknown {
+  private run(name: string, message: Exclude<BridgeRequest, { kind: "release" }>): unknown {
     const failure = this.failures.find((f) => f.name === name && f.times > 0 && (!f.when || f.when(message.args)));
     if (failure) {
       failure.times--;
@@ -317,6 +343,7 @@ export class FakeCommands implements BridgeTransport {
     if (message.kind === "plugin") {
       if (message.plugin === "event") return null;
       if (name === "fs:mkdir") return this.mkdir(message.args);
+      if (name === "fs:write_text_file" && "kept" in message.args) return this.writeKept(message.args);
       throw `plugin ${name} not faked`;
     }
     if (!isCommandName(name)) throw `command ${name} not found`;

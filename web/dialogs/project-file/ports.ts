@@ -2,7 +2,7 @@
 // the root fills with the platform calls and the stores, and tests fill with fakes. Types
 // only: nothing here calls anything.
 
-import type { CommandArgs, FileNode, Id, Project, ProjectBundle, Relationship } from "@contract";
+import type { CommandArgs, FileNode, Id, Project, Relationship } from "@contract";
 import type { AddNodeInput, ProjectPayload, RelationshipArgs } from "../../app/types";
 import type { Viewport } from "../../canvas/model";
 
@@ -11,14 +11,23 @@ export interface FileFilter {
   extensions: string[];
 }
 
+/** The bundle command's answer, kept natively until it is written or released. */
+export interface KeptBundle {
+  kept: string;
+  size: number;
+}
+
 export interface SaveBundlePorts {
   currentProject(): Project | null;
-  exportProjectBundle(args: CommandArgs["export_project_bundle"]): Promise<ProjectBundle>;
+  /** Runs the bundle command; its answer stays native, never read by the page. */
+  keepProjectBundle(args: CommandArgs["export_project_bundle"]): Promise<KeptBundle>;
   downloadDir(): Promise<string>;
   join(...paths: string[]): Promise<string>;
   saveDialog(options: { defaultPath: string; filters: FileFilter[] }): Promise<string | null>;
-  /** Writes the texts one after another as one UTF-8 file, reading them only as it writes. */
-  writeTextFile(path: string, texts: Iterable<string>): Promise<unknown>;
+  /** Writes the kept bundle as the file's two-space JSON; the write takes it, done or not. */
+  writeKeptBundle(path: string, bundle: KeptBundle): Promise<unknown>;
+  /** Lets a kept bundle that will not be written go. */
+  releaseKeptBundle(bundle: KeptBundle): Promise<unknown>;
   setProcessing(processing: boolean): void;
   closeDialog(): void;
   nextFrame(): Promise<void>;
