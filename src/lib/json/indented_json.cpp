@@ -234,29 +234,15 @@ void append_utf8(std::string& out, uint32_t code_point) {
   }
 }
 
-void append_hex_escape(std::string& out, uint32_t unit) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const char escaped[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                           kHex[unit & 0xF]};
-  out.append(escaped, sizeof escaped);
-}
-
 bool is_surrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // One character from an escape, written as JSON.stringify writes it: a surrogate left
 // without its partner keeps an escape, as the well-formed form does.
 void append_character(std::string& out, uint32_t code_point) {
-  switch (code_point) {
-    case '"': out.append("\\\""); return;
-    case '\\': out.append("\\\\"); return;
-    case '\b': out.append("\\b"); return;
-    case '\f': out.append("\\f"); return;
-    case '\n': out.append("\\n"); return;
-    case '\r': out.append("\\r"); return;
-    case '\t': out.append("\\t"); return;
-    default: break;
+  if (code_point < 0x20 || code_point == '"' || code_point == '\\') {
+    return append_escape(out, static_cast<unsigned char>(code_point));
   }
-  if (code_point < 0x20 || is_surrogate(code_point)) return append_hex_escape(out, code_point);
+  if (is_surrogate(code_point)) return append_unicode_escape(out, code_point);
   append_utf8(out, code_point);
 }
 

@@ -51,10 +51,14 @@ size_t utf8_sequence(std::string_view text, size_t pos, size_t& consumed) {
   return length;
 }
 
-// "\u00XX" for a code point below U+0100.
-void append_unicode_escape(std::string& out, unsigned char code) {
+bool needs_escape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
+
+}  // namespace
+
+void append_unicode_escape(std::string& out, uint32_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  char escaped[6] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+  const char escaped[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                           kHex[unit & 0xF]};
   out.append(escaped, sizeof escaped);
 }
 
@@ -71,10 +75,6 @@ void append_escape(std::string& out, unsigned char byte) {
   }
   append_unicode_escape(out, byte);
 }
-
-bool needs_escape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
-
-}  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');

@@ -17,6 +17,11 @@ void append_json_string(std::string& out, std::string_view text);
 // The same without the quotation marks around it.
 void append_json_string_body(std::string& out, std::string_view text);
 
+// The escape JSON writes for a quotation mark, a backslash or a control character.
+void append_escape(std::string& out, unsigned char byte);
+// "\uXXXX" with lowercase digits, for one UTF-16 code unit.
+void append_unicode_escape(std::string& out, uint32_t unit);
+
 // Text from outside (a key, a command name, a piece of the argument text) fit to quote
 // in an error message: invalid UTF-8 becomes U+FFFD as in append_json_string, and every
 // control character is written as a \u escape, so the message holds no NUL.
