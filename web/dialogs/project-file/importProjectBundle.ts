@@ -6,7 +6,7 @@
 
 import type { Id } from "@contract";
 import type { AddNodeInput } from "../../app/types";
-import { base64ToBytes } from "./base64";
+import { base64ToBytesIn } from "./base64";
 import { readProjectBundle, type ImportBundle, type ImportNode } from "./bundleReader";
 import { planImport, type PlannedEntry } from "./importPlan";
 import type { ImportBundlePorts } from "./ports";
@@ -55,6 +55,10 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
     for (let length = 1; length <= segments.length; length++) folders.add(segments.slice(0, length).join("/"));
   };
 
+  // Decoded contents land in buffers kept for the next files, about one per write in
+  // flight: fresh memory for every file costs the page about as much as decoding it.
+  const spare: Uint8Array[] = [];
+
   const restore = async (entry: PlannedEntry): Promise<string | null> => {
     const key = entry.segments.join("/");
     try {
@@ -64,8 +68,13 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
         if (!folders.has(key)) await ports.mkdir(destination, { beneath: target });
         folders.add(key);
       } else {
-        const bytes = entry.contentBase64 ? base64ToBytes(entry.contentBase64) : new Uint8Array(0);
-        await ports.writeFile(destination, bytes, { createNew: true, beneath: target });
+        const bytes = entry.contentBase64 ? base64ToBytesIn(entry.contentBase64, spare.pop()) : new Uint8Array(0);
+        try {
+          await ports.writeFile(destination, bytes, { createNew: true, beneath: target });
+        } finally {
+          // Once answered, the write has sent every byte.
+          if (bytes.buffer.byteLength > 0) spare.push(new Uint8Array(bytes.buffer));
+        }
       }
       return destination;
     } catch (error) {
