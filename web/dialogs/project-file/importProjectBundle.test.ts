@@ -271,10 +271,40 @@ describe("importing a project file", () => {
   it.each([
     ["the project creation", { createProject: "disk full" }, "disk full", 0],
     ["adding the nodes", { addNodes: "no such project" }, "no such project", 1],
+    ["reloading the nodes", { loadNodes: "locked" }, "locked", 1],
+    ["reloading the relationships", { loadRelationships: "locked" }, "locked", 1],
+    ["reloading both, the nodes' reason", { loadNodes: "nodes locked", loadRelationships: "relationships locked" }, "nodes locked", 1],
   ])("shows the reason when %s fails", async (_, failCommand, reason, projects) => {
     const world = await importBundle(bundle({ nodes: [node(1)], files: [entry(1, "/c/a", "a")] }), { failCommand });
     expect(world.alerts).toEqual([`Import failed. Please check the file and try again.\n${reason}`]);
     expect(world.projects).toHaveLength(projects);
+    expect(world.busy).toEqual([true, false]);
+  });
+
+  it("asks for the node and relationship lists at once, last of all", async () => {
+    const world = fakeWorld({
+      answers: ["/home/me/in.corvanta", "/home/me/out"],
+      folders: ["/home/me/out"],
+      files: { "/home/me/in.corvanta": JSON.stringify(bundle({ nodes: [node(1)], files: [entry(1, "/c/a", "a")] })) },
+    });
+    const { loadNodes } = world.ports;
+    let nodesAnswered = false;
+    world.ports.loadNodes = async (projectId) => {
+      await loadNodes(projectId);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      nodesAnswered = true;
+    };
+    const { loadRelationships } = world.ports;
+    let askedBeforeNodes = false;
+    world.ports.loadRelationships = async (projectId) => {
+      askedBeforeNodes = !nodesAnswered;
+      return loadRelationships(projectId);
+    };
+    await importProjectBundle(world.ports);
+    expect(world.alerts).toEqual([]);
+    expect(askedBeforeNodes).toBe(true);
+    expect(nodesAnswered).toBe(true);
+    expect(world.calls.slice(-2).map(([call]) => call)).toEqual(["loadNodes", "loadRelationships"]);
     expect(world.busy).toEqual([true, false]);
   });
 

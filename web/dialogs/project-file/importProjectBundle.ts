@@ -183,8 +183,12 @@ async function buildProject(ports: ImportBundlePorts, bundle: ImportBundle, name
     }
   }
 
-  await ports.loadNodes(project.id);
-  await ports.loadRelationships(project.id);
+  // Both lists are asked for at once: waiting for the relationships only after the nodes
+  // came would hold the import while the map draws the new cards. A failed node list is
+  // the one reported, as when they were asked for in turn.
+  const [nodes, relationships] = await Promise.allSettled([ports.loadNodes(project.id), ports.loadRelationships(project.id)]);
+  if (nodes.status === "rejected") throw nodes.reason;
+  if (relationships.status === "rejected") throw relationships.reason;
 }
 
 export async function importProjectBundle(ports: ImportBundlePorts): Promise<void> {
