@@ -308,9 +308,9 @@ describe("importing a project file", () => {
     expect(world.busy).toEqual([true, false]);
   });
 
-  it("writes up to four files at once and ends as writing them in order does", async () => {
+  it("writes up to eight files at once and ends as writing them in order does", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
-    const ids = Array.from({ length: 10 }, (_, index) => index + 1);
+    const ids = Array.from({ length: 20 }, (_, index) => index + 1);
     const text = JSON.stringify(
       bundle({ nodes: ids.map((id) => node(id)), files: ids.map((id) => entry(id, `/c/d${id % 3}/f${id}`, `text ${id}`)) }),
     );
@@ -326,9 +326,37 @@ describe("importing a project file", () => {
     };
     await importProjectBundle(world.ports);
     expect(world.alerts).toEqual([]);
-    expect(most).toBe(4);
+    expect(most).toBe(8);
     expect(ids.map((id) => world.fileText(`/home/me/out/Plan/d${id % 3}/f${id}`))).toEqual(ids.map((id) => `text ${id}`));
     expect(world.nodes.map((card) => card.filePath).sort()).toEqual(ids.map((id) => `/home/me/out/Plan/d${id % 3}/f${id}`).sort());
+  });
+
+  it("writes large files fewer at a time, and one larger than the limit alone", async () => {
+    const mib = 1024 * 1024;
+    const sizes = [3, 3, 9].map((size) => size * mib);
+    const ids = sizes.map((_, index) => index + 1);
+    const text = JSON.stringify(
+      bundle({ nodes: ids.map((id) => node(id)), files: ids.map((id) => entry(id, `/c/f${id}`, String(id % 10).repeat(sizes[id - 1]))) }),
+    );
+    const world = fakeWorld({ answers: ["/home/me/in.corvanta", "/home/me/out"], folders: ["/home/me/out"], files: { "/home/me/in.corvanta": text } });
+    const write = world.ports.writeFile;
+    const writing: number[] = [];
+    let most = 0;
+    let mostBytes = 0;
+    world.ports.writeFile = async (path, bytes, options) => {
+      writing.push(bytes.length);
+      most = Math.max(most, writing.length);
+      mostBytes = Math.max(mostBytes, writing.reduce((sum, size) => sum + size, 0));
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      writing.splice(writing.indexOf(bytes.length), 1);
+      return write(path, bytes, options);
+    };
+    await importProjectBundle(world.ports);
+    expect(world.alerts).toEqual([]);
+    expect(most).toBe(2);
+    expect(mostBytes).toBe(9 * mib);
+    const intact = ids.filter((id) => world.fileText(`/home/me/out/Plan/f${id}`) === String(id % 10).repeat(sizes[id - 1]));
+    expect(intact).toEqual(ids);
   });
 
   it("stops when a file cannot be written, with the native reason", async () => {
