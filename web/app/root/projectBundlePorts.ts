@@ -48,7 +48,12 @@ export function importBundlePorts(): ImportBundlePorts {
     showViewport: (id, viewport) => {
       if (projects().currentProjectId === id) useViewStore.getState().setViewport(viewport);
     },
-    addNodes: (projectId, inputs) => nodes().addNodes(projectId, inputs),
+    // The command alone, not the store: the map draws the new cards once, from the reload
+    // that ends the import, instead of once for this answer and again for that reload.
+    addNodes: (projectId, inputs) =>
+      commands.addNodes({
+        payload: { projectId, nodes: inputs.map(({ path, posX, posY, displayName }) => ({ path, posX, posY, displayName })) },
+      }),
     replaceNode: (node) => nodes().replaceNode(node),
     createRelationship: (args) => relationships().createRelationship(args),
     loadNodes: (projectId) => nodes().loadNodes(projectId),

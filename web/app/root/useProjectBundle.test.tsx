@@ -1,6 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useDialogStore } from "../stores/dialogStore";
+import { useNodeStore } from "../stores/nodeStore";
 import { settle, type FakeCommands } from "../testing/fakeCommands";
 import { freshPage, openProject } from "../testing/freshPage";
 import { useProjectBundle } from "./useProjectBundle";
@@ -30,6 +31,27 @@ describe("the project file as the root runs it", () => {
     act(() => result.current.startImport());
     await settle();
     expect(fake.callsOf("dialog:open")).toHaveLength(2);
+  });
+
+  it("puts the imported cards on the map once, from the reload that ends the import", async () => {
+    const file = (id: number, name: string) => ({ nodeId: id, path: `/old/${name}`, isDir: false, contentBase64: btoa(name) });
+    const card = (id: number) => ({ id, posX: id, posY: 0, displayName: null, notes: null, tags: null });
+    const text = JSON.stringify({ project: { name: "Plan" }, nodes: [card(1), card(2)], relationships: [], files: [file(1, "a"), file(2, "b")] });
+    fake.override("dialog:open", (args) => (args.directory ? "/home/me/out" : "/home/me/in.corvanta"));
+    fake.override("fs:read_text_file", () => ({ size: text.length, rid: null, data: btoa(text) }));
+    fake.override("path:join", (args) => (args.paths as string[]).join("/"));
+    const lists: string[][] = [];
+    const unsubscribe = useNodeStore.subscribe((state) => lists.push(state.nodes.map((node) => node.filePath)));
+    const { result } = renderHook(() => useProjectBundle());
+    act(() => result.current.startImport());
+    await vi.waitFor(() => expect(fake.callsOf("list_relationships")).toHaveLength(1));
+    await settle();
+    unsubscribe();
+    expect(useDialogStore.getState().importBusy).toBe(false);
+    expect(window.alert).not.toHaveBeenCalled();
+    expect(new TextDecoder().decode(fake.writtenFiles.get("/home/me/out/Plan/b"))).toBe("b");
+    // The reload answers the newest first.
+    expect(lists).toEqual([["/home/me/out/Plan/b", "/home/me/out/Plan/a"]]);
   });
 
   it("closes the dialog and holds the shared processing flag while the file is saved", async () => {

@@ -31,7 +31,9 @@ export interface FakeOptions {
   files?: Record<string, string>;
   folders?: string[];
   links?: Record<string, string>;
-  failCommand?: Partial<Record<"createProject" | "addNodes" | "updateNodeNotesTags" | "createRelationship", string>>;
+  failCommand?: Partial<
+    Record<"createProject" | "addNodes" | "updateNodeNotesTags" | "createRelationship" | "loadNodes" | "loadRelationships", string>
+  >;
 }
 
 export function fakeWorld(options: FakeOptions = {}): FakeWorld {
@@ -160,8 +162,14 @@ export function fakeWorld(options: FakeOptions = {}): FakeWorld {
       world.relationships.push(relationship);
       return relationship;
     },
-    loadNodes: async (projectId) => world.calls.push(["loadNodes", projectId]),
-    loadRelationships: async (projectId) => world.calls.push(["loadRelationships", projectId]),
+    loadNodes: async (projectId) => {
+      world.calls.push(["loadNodes", projectId]);
+      failing("loadNodes");
+    },
+    loadRelationships: async (projectId) => {
+      world.calls.push(["loadRelationships", projectId]);
+      failing("loadRelationships");
+    },
     setImporting: (busy) => world.busy.push(busy),
     alert: (text) => world.alerts.push(text),
   };

@@ -271,6 +271,9 @@ describe("importing a project file", () => {
   it.each([
     ["the project creation", { createProject: "disk full" }, "disk full", 0],
     ["adding the nodes", { addNodes: "no such project" }, "no such project", 1],
+    ["reloading the nodes", { loadNodes: "locked" }, "locked", 1],
+    ["reloading the relationships", { loadRelationships: "locked" }, "locked", 1],
+    ["reloading both, the nodes' reason", { loadNodes: "nodes locked", loadRelationships: "relationships locked" }, "nodes locked", 1],
   ])("shows the reason when %s fails", async (_, failCommand, reason, projects) => {
     const world = await importBundle(bundle({ nodes: [node(1)], files: [entry(1, "/c/a", "a")] }), { failCommand });
     expect(world.alerts).toEqual([`Import failed. Please check the file and try again.\n${reason}`]);
@@ -278,9 +281,36 @@ describe("importing a project file", () => {
     expect(world.busy).toEqual([true, false]);
   });
 
-  it("writes up to four files at once and ends as writing them in order does", async () => {
+  it("asks for the node and relationship lists at once, last of all", async () => {
+    const world = fakeWorld({
+      answers: ["/home/me/in.corvanta", "/home/me/out"],
+      folders: ["/home/me/out"],
+      files: { "/home/me/in.corvanta": JSON.stringify(bundle({ nodes: [node(1)], files: [entry(1, "/c/a", "a")] })) },
+    });
+    const { loadNodes } = world.ports;
+    let nodesAnswered = false;
+    world.ports.loadNodes = async (projectId) => {
+      await loadNodes(projectId);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      nodesAnswered = true;
+    };
+    const { loadRelationships } = world.ports;
+    let askedBeforeNodes = false;
+    world.ports.loadRelationships = async (projectId) => {
+      askedBeforeNodes = !nodesAnswered;
+      return loadRelationships(projectId);
+    };
+    await importProjectBundle(world.ports);
+    expect(world.alerts).toEqual([]);
+    expect(askedBeforeNodes).toBe(true);
+    expect(nodesAnswered).toBe(true);
+    expect(world.calls.slice(-2).map(([call]) => call)).toEqual(["loadNodes", "loadRelationships"]);
+    expect(world.busy).toEqual([true, false]);
+  });
+
+  it("writes up to eight files at once and ends as writing them in order does", async () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
-    const ids = Array.from({ length: 10 }, (_, index) => index + 1);
+    const ids = Array.from({ length: 20 }, (_, index) => index + 1);
     const text = JSON.stringify(
       bundle({ nodes: ids.map((id) => node(id)), files: ids.map((id) => entry(id, `/c/d${id % 3}/f${id}`, `text ${id}`)) }),
     );
@@ -296,9 +326,37 @@ describe("importing a project file", () => {
     };
     await importProjectBundle(world.ports);
     expect(world.alerts).toEqual([]);
-    expect(most).toBe(4);
+    expect(most).toBe(8);
     expect(ids.map((id) => world.fileText(`/home/me/out/Plan/d${id % 3}/f${id}`))).toEqual(ids.map((id) => `text ${id}`));
     expect(world.nodes.map((card) => card.filePath).sort()).toEqual(ids.map((id) => `/home/me/out/Plan/d${id % 3}/f${id}`).sort());
+  });
+
+  it("writes large files fewer at a time, and one larger than the limit alone", async () => {
+    const mib = 1024 * 1024;
+    const sizes = [3, 3, 9].map((size) => size * mib);
+    const ids = sizes.map((_, index) => index + 1);
+    const text = JSON.stringify(
+      bundle({ nodes: ids.map((id) => node(id)), files: ids.map((id) => entry(id, `/c/f${id}`, String(id % 10).repeat(sizes[id - 1]))) }),
+    );
+    const world = fakeWorld({ answers: ["/home/me/in.corvanta", "/home/me/out"], folders: ["/home/me/out"], files: { "/home/me/in.corvanta": text } });
+    const write = world.ports.writeFile;
+    const writing: number[] = [];
+    let most = 0;
+    let mostBytes = 0;
+    world.ports.writeFile = async (path, bytes, options) => {
+      writing.push(bytes.length);
+      most = Math.max(most, writing.length);
+      mostBytes = Math.max(mostBytes, writing.reduce((sum, size) => sum + size, 0));
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      writing.splice(writing.indexOf(bytes.length), 1);
+      return write(path, bytes, options);
+    };
+    await importProjectBundle(world.ports);
+    expect(world.alerts).toEqual([]);
+    expect(most).toBe(2);
+    expect(mostBytes).toBe(9 * mib);
+    const intact = ids.filter((id) => world.fileText(`/home/me/out/Plan/f${id}`) === String(id % 10).repeat(sizes[id - 1]));
+    expect(intact).toEqual(ids);
   });
 
   it("stops when a file cannot be written, with the native reason", async () => {

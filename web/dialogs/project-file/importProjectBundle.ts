@@ -6,7 +6,7 @@
 
 import type { Id } from "@contract";
 import type { AddNodeInput } from "../../app/types";
-import { base64ToBytes } from "./base64";
+import { base64ToBytesIn } from "./base64";
 import { readProjectBundle, type ImportBundle, type ImportNode } from "./bundleReader";
 import { planImport, type PlannedEntry } from "./importPlan";
 import type { ImportBundlePorts } from "./ports";
@@ -16,8 +16,10 @@ export const IMPORT_FILTER = { name: "Corvanta Project", extensions: ["corvanta"
 export const RESTORE_FOLDER_TITLE = "Choose a folder to restore project files into";
 export const IMPORT_FAILED_TEXT = "Import failed. Please check the file and try again.";
 
-/** Restored files written at once. */
-const PARALLEL_WRITES = 4;
+/** Restored files written at once: each write waits mostly on its own round trip. */
+const PARALLEL_WRITES = 8;
+/** The decoded bytes the writes in flight may hold together; one file alone may hold more. */
+const BYTES_IN_FLIGHT = 8 * 1024 * 1024;
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 const isLinkRefusal = (error: unknown) => errorText(error).includes("symbolic link");
@@ -55,6 +57,10 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
     for (let length = 1; length <= segments.length; length++) folders.add(segments.slice(0, length).join("/"));
   };
 
+  // Decoded contents land in buffers kept for the next files, about one per write in
+  // flight: fresh memory for every file costs the page about as much as decoding it.
+  const spare: Uint8Array[] = [];
+
   const restore = async (entry: PlannedEntry): Promise<string | null> => {
     const key = entry.segments.join("/");
     try {
@@ -64,8 +70,13 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
         if (!folders.has(key)) await ports.mkdir(destination, { beneath: target });
         folders.add(key);
       } else {
-        const bytes = entry.contentBase64 ? base64ToBytes(entry.contentBase64) : new Uint8Array(0);
-        await ports.writeFile(destination, bytes, { createNew: true, beneath: target });
+        const bytes = entry.contentBase64 ? base64ToBytesIn(entry.contentBase64, spare.pop()) : new Uint8Array(0);
+        try {
+          await ports.writeFile(destination, bytes, { createNew: true, beneath: target });
+        } finally {
+          // Once answered, the write has sent every byte.
+          if (bytes.buffer.byteLength > 0) spare.push(new Uint8Array(bytes.buffer));
+        }
       }
       return destination;
     } catch (error) {
@@ -82,15 +93,20 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
   // path with a running one (its folder is the other's file, or the other way round) and a
   // folder wait for what runs, so every outcome is the one writing them in order gives.
   // After a failure nothing new starts, what runs ends, and the first failure is the import's.
-  const running = new Map<Promise<void>, { path: string; folders: string[] }>();
+  const running = new Map<Promise<void>, { path: string; folders: string[]; bytes: number }>();
   let failed: { error: unknown } | null = null;
   const clashes = (path: string, folders: string[]) =>
     [...running.values()].some((other) => folders.includes(other.path) || other.folders.includes(path));
+  const held = () => [...running.values()].reduce((sum, other) => sum + other.bytes, 0);
   for (const entry of plan) {
     const path = entry.segments.join("/");
     const folders = entry.segments.slice(1).map((_, length) => entry.segments.slice(0, length + 1).join("/"));
     const alone = entry.writes && entry.isDir;
+    const bytes = entry.writes ? ((entry.contentBase64?.length ?? 0) / 4) * 3 : 0;
     if (alone || clashes(path, folders)) await Promise.all(running.keys());
+    while (running.size >= PARALLEL_WRITES || (running.size > 0 && held() + bytes > BYTES_IN_FLIGHT)) {
+      await Promise.race(running.keys());
+    }
     if (failed) break;
     const destination = entry.writes ? restore(entry) : (copies.get(path) ?? Promise.resolve(null));
     if (entry.writes) copies.set(path, destination);
@@ -102,9 +118,8 @@ async function restoreEntries(ports: ImportBundlePorts, target: string, plan: re
         failed ??= { error };
       })
       .finally(() => running.delete(work));
-    running.set(work, { path, folders });
+    running.set(work, { path, folders, bytes });
     if (alone) await work;
-    else if (running.size >= PARALLEL_WRITES) await Promise.race(running.keys());
   }
   await Promise.all(running.keys());
   if (failed) throw (failed as { error: unknown }).error;
@@ -174,8 +189,12 @@ async function buildProject(ports: ImportBundlePorts, bundle: ImportBundle, name
     }
   }
 
-  await ports.loadNodes(project.id);
-  await ports.loadRelationships(project.id);
+  // Both lists are asked for at once: waiting for the relationships only after the nodes
+  // came would hold the import while the map draws the new cards. A failed node list is
+  // the one reported, as when they were asked for in turn.
+  const [nodes, relationships] = await Promise.allSettled([ports.loadNodes(project.id), ports.loadRelationships(project.id)]);
+  if (nodes.status === "rejected") throw nodes.reason;
+  if (relationships.status === "rejected") throw relationships.reason;
 }
 
 export async function importProjectBundle(ports: ImportBundlePorts): Promise<void> {

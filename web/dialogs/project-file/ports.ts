@@ -53,6 +53,7 @@ export interface ImportBundlePorts {
   updateViewport(id: Id, viewport: Viewport): Promise<unknown>;
   /** Shows the viewport on the map while that project is still the current one. */
   showViewport(id: Id, viewport: Viewport): void;
+  /** Stores the nodes and answers them in input order; the map shows them from `loadNodes`. */
   addNodes(projectId: Id, inputs: AddNodeInput[]): Promise<FileNode[]>;
   replaceNode(node: FileNode): void;
   createRelationship(args: RelationshipArgs): Promise<Relationship>;
