@@ -200,6 +200,9 @@ JSCValue* decoded(JSCContext* context, JSCValue* buffer, bool ascii) {
   JSCValue* text = jsc_value_is_object(decoder)
                        ? jsc_value_object_invoke_method(decoder, "decode", JSC_TYPE_VALUE, buffer, G_TYPE_NONE)
                        : nullptr;
+  // The engine keeps the last string a page call answered alive until another one takes its
+  // place: reading the decoder's name lets the answer go once the page lets it go.
+  if (text && jsc_value_is_object(decoder)) g_object_unref(jsc_value_object_get_property(decoder, "encoding"));
   for (JSCValue* used : {options, keep_mark, constructor, decoder}) {
     if (used) g_object_unref(used);
   }
