@@ -3,15 +3,20 @@
 // its token, the take from the page's extension, and JSON.parse. By default the answer is
 // the bundle of the project-file benchmark's 200-file, 50 MiB project (nearly all ASCII);
 // BENCH_TEXT_MIB=N makes it instead a project list holding N MiB of text past ASCII. Run
-// through bench/shared-take.sh. Measures and never judges.
+// through bench/shared-take.sh. Also the web process's resident size before the command,
+// once the answer is parsed (and dropped), and BENCH_IDLE_S (10) seconds later. Measures and
+// never judges.
 
 import { mkdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { ok, startApp, waitFor } from "../e2e/support/app.js";
+import { ok, sleep, startApp, waitFor } from "../e2e/support/app.js";
+import { residentBytesOf, webProcessOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const TEXT_MIB = Number(process.env.BENCH_TEXT_MIB ?? 0);
+const IDLE_S = Number(process.env.BENCH_IDLE_S ?? 10);
+const mib = (bytes) => Math.round(bytes / 2 ** 20);
 const FILES = 200;
 const FILE_BYTES = (50 * 1024 * 1024) / FILES;
 const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
@@ -42,6 +47,8 @@ async function oneRun(run) {
   try {
     const command = await prepare(app);
     await waitFor(() => app.script("return !!window.__corvantaShared"), "the page's extension is missing");
+    const web = webProcessOf(app.pid);
+    const residentBefore = residentBytesOf(web);
     const stages = await app.session.executeAsyncScript(
       `const [command, done] = arguments;
        const message = JSON.stringify({ kind: "command", ...command });
@@ -66,7 +73,13 @@ async function oneRun(run) {
       [command],
     );
     if (stages.error) throw new Error(stages.error);
-    const result = { load: load(), ...Object.fromEntries(Object.entries(stages).map(([k, v]) => [k, Math.round(v)])) };
+    const residentParsed = residentBytesOf(web);
+    await sleep(IDLE_S * 1000);
+    const result = {
+      load: load(),
+      ...Object.fromEntries(Object.entries(stages).map(([k, v]) => [k, Math.round(v)])),
+      residentMiB: [mib(residentBefore), mib(residentParsed), mib(residentBytesOf(web))],
+    };
     console.log(`run ${run}: ${JSON.stringify(result)}`);
     return result;
   } finally {
