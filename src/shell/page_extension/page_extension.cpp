@@ -2,7 +2,8 @@
 // the app process hands over in shared memory: over the page's scheme or the message
 // bridge, WebKit carries them in 8 KiB pieces, about 100 MB/s. The page takes each one
 // once, as text or as bytes. Offered to the main frame of the app's origin only; an answer
-// left unclaimed for a minute goes.
+// left unclaimed for a minute goes. It never gives the page a buffer over memory of its
+// own: the engine ends the process for a buffer outside its heap.
 
 #include <gio/gunixfdlist.h>
 #include <sys/stat.h>
