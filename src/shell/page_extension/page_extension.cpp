@@ -189,24 +189,29 @@ std::optional<Buffered> buffered(JSCContext* context, const Waiting& answer, boo
   return std::nullopt;
 }
 
-// The bytes as UTF-8 text, a byte-order mark kept. The engine's own UTF-8 route copies a
-// string twice; its Latin-1 decoder writes it once, and for ASCII bytes the two agree.
-JSCValue* decoded(JSCContext* context, JSCValue* buffer, bool ascii) {
-  JSCValue* options = jsc_value_new_object(context, nullptr, nullptr);
-  JSCValue* keep_mark = jsc_value_new_boolean(context, TRUE);
-  jsc_value_object_set_property(options, "ignoreBOM", keep_mark);
+// The bytes as the page's text, read as UTF-8 the way the engine's own call reads them. That
+// call copies the string twice; for ASCII bytes, where the two agree, the engine's Latin-1
+// decoder writes it once.
+JSCValue* text_of(JSCContext* context, const Buffered& bytes) {
+  if (!bytes.ascii) {
+    gsize length = 0;
+    const void* data = jsc_value_array_buffer_get_data(bytes.buffer, &length);
+    GBytes* view = g_bytes_new_static(data, length);
+    JSCValue* text = jsc_value_new_string_from_bytes(context, view);
+    g_bytes_unref(view);
+    return text;
+  }
   JSCValue* constructor = jsc_context_get_value(context, "TextDecoder");
-  JSCValue* decoder = jsc_value_constructor_call(constructor, G_TYPE_STRING, ascii ? "latin1" : "utf-8",
-                                                 JSC_TYPE_VALUE, options, G_TYPE_NONE);
+  JSCValue* decoder = jsc_value_constructor_call(constructor, G_TYPE_STRING, "latin1", G_TYPE_NONE);
+  g_object_unref(constructor);
+  if (!decoder) return nullptr;
   JSCValue* text = jsc_value_is_object(decoder)
-                       ? jsc_value_object_invoke_method(decoder, "decode", JSC_TYPE_VALUE, buffer, G_TYPE_NONE)
+                       ? jsc_value_object_invoke_method(decoder, "decode", JSC_TYPE_VALUE, bytes.buffer, G_TYPE_NONE)
                        : nullptr;
   // The engine keeps the last string a page call answered alive until another one takes its
   // place: reading the decoder's name lets the answer go once the page lets it go.
-  if (text && jsc_value_is_object(decoder)) g_object_unref(jsc_value_object_get_property(decoder, "encoding"));
-  for (JSCValue* used : {options, keep_mark, constructor, decoder}) {
-    if (used) g_object_unref(used);
-  }
+  if (text) g_object_unref(jsc_value_object_get_property(decoder, "encoding"));
+  g_object_unref(decoder);
   if (text && jsc_value_is_string(text)) return text;
   if (text) g_object_unref(text);
   return nullptr;
@@ -219,7 +224,7 @@ JSCValue* take_text(const char* token, gpointer) {
   if (!answer) return jsc_value_new_null(context);
   const std::optional<Buffered> bytes = buffered(context, *answer, true);
   if (!bytes) return unreadable(context, token);
-  JSCValue* text = decoded(context, bytes->buffer, bytes->ascii);
+  JSCValue* text = text_of(context, *bytes);
   g_object_unref(bytes->buffer);
   return text ? text : unreadable(context, token);
 }
