@@ -37,6 +37,31 @@ test("the page's scheme serves no path holding a NUL", async () => {
     assert.equal(JSON.parse(first)[0].description, description);
     assert.equal(again, null);
     assert.deepEqual(await app.command("list_projects").then((r) => JSON.parse(r.ok)[0].description), description);
+
+    // Answers of several slices, made and checked in the page, arrive exactly as sent: one
+    // pure ASCII, one with characters past ASCII in its later slice only.
+    const arrived = await app.session.executeAsyncScript(
+      `const done = arguments[0];
+       const post = (name, args) => window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify({ kind: "command", name, args }));
+       const only = async () => {
+         const projects = JSON.parse(window.__corvantaShared.take((await post("list_projects", {})).shared));
+         return projects.length === 1 ? projects[0] : projects.length;
+       };
+       const plain = "The plan, 0-9 & a-z ~ {}[]!".repeat(700000);
+       const cut = Math.floor(plain.length * 0.75);
+       const marked = plain.slice(0, cut) + "é😀\u2028" + plain.slice(cut);
+       (async () => {
+         await post("delete_project", { id: (await only()).id });
+         await post("create_project", { payload: { name: "Plain", description: plain } });
+         const first = await only();
+         await post("delete_project", { id: first.id });
+         await post("create_project", { payload: { name: "Marked", description: marked } });
+         const second = await only();
+         return [first.description === plain, second.description === marked, second.description.slice(cut - 1, cut + 5)];
+       })().then(done, (e) => done(String(e)));`,
+      [],
+    );
+    assert.deepEqual(arrived, [true, true, "!é😀\u2028T"]);
   } finally {
     await app.close();
   }

@@ -6,8 +6,12 @@
 #include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace corvanta {
 namespace {
@@ -20,6 +24,48 @@ Result<UniqueFd> new_memory_file() {
   return fd;
 }
 
+// Writing into a memory file is allocating its pages, which is most of what a large answer
+// costs here: writers side by side, each through a mapping of its own slice, have the kernel
+// allocate them on several cores (one write() holds the file's lock throughout). Below two
+// slices one write does.
+constexpr size_t kSliceBytes = 8 * 1024 * 1024;
+constexpr size_t kMostWriters = 4;
+
+int copy_slice(int fd, std::string_view bytes, size_t from, size_t to) {
+  void* mapped = mmap(nullptr, to - from, PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(from));
+  if (mapped == MAP_FAILED) return errno;
+  std::memcpy(mapped, bytes.data() + from, to - from);
+  munmap(mapped, to - from);
+  return 0;
+}
+
+int copy_side_by_side(int fd, std::string_view bytes) {
+  if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  const size_t writers = std::min(bytes.size() / kSliceBytes, kMostWriters);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t slice = ((bytes.size() + writers - 1) / writers + page - 1) / page * page;  // mappings start on a page
+  std::vector<int> errors(writers, 0);
+  const auto copy = [&](size_t i) {
+    const size_t from = std::min(bytes.size(), i * slice);
+    const size_t to = std::min(bytes.size(), from + slice);
+    if (from < to) errors[i] = copy_slice(fd, bytes, from, to);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < writers; ++i) {
+    try {
+      helpers.emplace_back(copy, i);
+    } catch (const std::system_error&) {
+      copy(i);
+    }
+  }
+  copy(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (const int error : errors) {
+    if (error) return error;
+  }
+  return 0;
+}
+
 Result<UniqueFd> sealed(UniqueFd fd) {
   if (fcntl(fd.get(), F_ADD_SEALS, kSeals) != 0) return fail(std::string("cannot seal: ") + std::strerror(errno));
   return fd;
@@ -30,7 +76,9 @@ Result<UniqueFd> sealed(UniqueFd fd) {
 Result<UniqueFd> sealed_file_of_bytes(std::string_view bytes) {
   Result<UniqueFd> file = new_memory_file();
   if (!file) return file;
-  if (const int error = write_fully(file->get(), bytes).error) {
+  const int error =
+      bytes.size() < 2 * kSliceBytes ? write_fully(file->get(), bytes).error : copy_side_by_side(file->get(), bytes);
+  if (error) {
     return fail(std::string("cannot fill: ") + std::strerror(error));
   }
   return sealed(std::move(*file));

@@ -2,19 +2,24 @@
 // the app process hands over in shared memory: over the page's scheme or the message
 // bridge, WebKit carries them in 8 KiB pieces, about 100 MB/s. The page takes each one
 // once, as text or as bytes. Offered to the main frame of the app's origin only; an answer
-// left unclaimed for a minute goes.
+// left unclaimed for a minute goes. It never gives the page a buffer over memory of its
+// own: the engine ends the process for a buffer outside its heap.
 
 #include <gio/gunixfdlist.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "shell/page_extension/shared_answers.h"
 
@@ -89,51 +94,148 @@ JSCValue* unreadable(JSCContext* context, const char* token) {
   return jsc_value_new_null(context);
 }
 
-// take(token): the answer as a string of the page's (its bytes are UTF-8), or null. The
-// engine makes the string straight from the mapped file.
-JSCValue* take_text(const char* token, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  const std::optional<Waiting> answer = claim(token);
-  if (!answer) return jsc_value_new_null(context);
-  void* data = mmap(nullptr, answer->size, PROT_READ, MAP_PRIVATE, answer->fd, 0);
-  close(answer->fd);
-  if (data == MAP_FAILED) return unreadable(context, token);
-  GBytes* bytes = g_bytes_new_static(data, answer->size);
-  JSCValue* text = jsc_value_new_string_from_bytes(context, bytes);
-  g_bytes_unref(bytes);
-  munmap(data, answer->size);
-  return text;
-}
+// A large answer costs what touching its fresh pages costs: readers side by side have the
+// kernel fault them in on several cores. Below two slices one reader does.
+constexpr size_t kSliceBytes = 8 * 1024 * 1024;
+constexpr size_t kMostReaders = 4;
 
-bool read_all(int fd, char* into, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(done));
+bool read_range(int fd, char* into, size_t from, size_t to) {
+  while (from < to) {
+    const ssize_t n = pread(fd, into + from, to - from, static_cast<off_t>(from));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    from += static_cast<size_t>(n);
   }
   return true;
 }
 
-// takeBytes(token): the bytes in a new ArrayBuffer of the page's, or null. The engine
-// allows no buffer over memory outside its own heap, so they are read into one of its own.
-JSCValue* take_bytes(const char* token, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  const std::optional<Waiting> answer = claim(token);
-  if (!answer) return jsc_value_new_null(context);
+bool all_ascii(const char* bytes, size_t size) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + sizeof seen <= size; i += sizeof seen) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    seen |= word;
+  }
+  for (; i < size; ++i) seen |= static_cast<unsigned char>(bytes[i]);
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+struct Filled {
+  bool read = false;
+  bool ascii = false;
+};
+
+// Reads the file's `size` bytes into `into`; when asked, tells whether all are ASCII.
+Filled fill(int fd, char* into, size_t size, bool judge_ascii) {
+  if (size == 0) return {true, judge_ascii};
+  const size_t readers = std::clamp<size_t>(size / kSliceBytes, 1, kMostReaders);
+  const size_t slice = (size + readers - 1) / readers;
+  std::vector<Filled> slices(readers);
+  const auto read_slice = [&](size_t i) {
+    const size_t from = std::min(size, i * slice);
+    const size_t to = std::min(size, from + slice);
+    slices[i].read = read_range(fd, into, from, to);
+    slices[i].ascii = slices[i].read && judge_ascii && all_ascii(into + from, to - from);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < readers; ++i) {
+    try {
+      helpers.emplace_back(read_slice, i);
+    } catch (const std::system_error&) {
+      read_slice(i);
+    }
+  }
+  read_slice(0);
+  for (std::thread& helper : helpers) helper.join();
+  Filled whole{true, true};
+  for (const Filled& part : slices) {
+    whole.read = whole.read && part.read;
+    whole.ascii = whole.ascii && part.ascii;
+  }
+  return whole;
+}
+
+// The last descriptor of a memory file frees its pages as it closes: tens of milliseconds
+// for a large answer, spent beside the page rather than on its thread.
+void close_aside(int fd) {
+  try {
+    std::thread([fd] { close(fd); }).detach();
+  } catch (const std::system_error&) {
+    close(fd);
+  }
+}
+
+struct Buffered {
+  JSCValue* buffer = nullptr;
+  bool ascii = false;
+};
+
+// The answer's bytes in a new ArrayBuffer of the page's. The engine allows no buffer over
+// memory outside its own heap, so they are read into one of its own.
+std::optional<Buffered> buffered(JSCContext* context, const Waiting& answer, bool judge_ascii) {
   JSCValue* constructor = jsc_context_get_value(context, "ArrayBuffer");
   JSCValue* buffer =
-      jsc_value_constructor_call(constructor, G_TYPE_DOUBLE, static_cast<double>(answer->size), G_TYPE_NONE);
+      jsc_value_constructor_call(constructor, G_TYPE_DOUBLE, static_cast<double>(answer.size), G_TYPE_NONE);
   g_object_unref(constructor);
   gsize length = 0;
   auto* data =
       static_cast<char*>(jsc_value_is_array_buffer(buffer) ? jsc_value_array_buffer_get_data(buffer, &length) : nullptr);
-  const bool read = data && length == answer->size && read_all(answer->fd, data, answer->size);
-  close(answer->fd);
-  if (read) return buffer;
+  const bool fits = length == answer.size && (data || answer.size == 0);
+  const Filled filled = fits ? fill(answer.fd, data, answer.size, judge_ascii) : Filled{};
+  close_aside(answer.fd);
+  if (filled.read) return Buffered{buffer, filled.ascii};
   g_object_unref(buffer);
-  return unreadable(context, token);
+  return std::nullopt;
+}
+
+// The bytes as the page's text, read as UTF-8 the way the engine's own call reads them. That
+// call copies the string twice; for ASCII bytes, where the two agree, the engine's Latin-1
+// decoder writes it once.
+JSCValue* text_of(JSCContext* context, const Buffered& bytes) {
+  if (!bytes.ascii) {
+    gsize length = 0;
+    const void* data = jsc_value_array_buffer_get_data(bytes.buffer, &length);
+    GBytes* view = g_bytes_new_static(data, length);
+    JSCValue* text = jsc_value_new_string_from_bytes(context, view);
+    g_bytes_unref(view);
+    return text;
+  }
+  JSCValue* constructor = jsc_context_get_value(context, "TextDecoder");
+  JSCValue* decoder = jsc_value_constructor_call(constructor, G_TYPE_STRING, "latin1", G_TYPE_NONE);
+  g_object_unref(constructor);
+  if (!decoder) return nullptr;
+  JSCValue* text = jsc_value_is_object(decoder)
+                       ? jsc_value_object_invoke_method(decoder, "decode", JSC_TYPE_VALUE, bytes.buffer, G_TYPE_NONE)
+                       : nullptr;
+  // The engine keeps the last string a page call answered alive until another one takes its
+  // place: reading the decoder's name lets the answer go once the page lets it go.
+  if (text) g_object_unref(jsc_value_object_get_property(decoder, "encoding"));
+  g_object_unref(decoder);
+  if (text && jsc_value_is_string(text)) return text;
+  if (text) g_object_unref(text);
+  return nullptr;
+}
+
+// take(token): the answer as a string of the page's (its bytes are UTF-8), or null.
+JSCValue* take_text(const char* token, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  const std::optional<Waiting> answer = claim(token);
+  if (!answer) return jsc_value_new_null(context);
+  const std::optional<Buffered> bytes = buffered(context, *answer, true);
+  if (!bytes) return unreadable(context, token);
+  JSCValue* text = text_of(context, *bytes);
+  g_object_unref(bytes->buffer);
+  return text ? text : unreadable(context, token);
+}
+
+// takeBytes(token): the bytes in a new ArrayBuffer of the page's, or null.
+JSCValue* take_bytes(const char* token, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  const std::optional<Waiting> answer = claim(token);
+  if (!answer) return jsc_value_new_null(context);
+  const std::optional<Buffered> bytes = buffered(context, *answer, false);
+  return bytes ? bytes->buffer : unreadable(context, token);
 }
 
 void add_function(JSCContext* context, JSCValue* object, const char* name, GCallback callback) {
