@@ -3,7 +3,8 @@
 // app: the bundle command natively on the app's database (the reference), the page's export
 // (command to file written, the save chooser answered at once), with the bundle command's
 // own share of it as the export calls it (its answer kept natively), the import of that file
-// (the two choosers answered at once), and the bundle's answer read and parsed by the page. Memory is the web process's peak resident size (VmHWM),
+// (the two choosers answered at once), and, in the app started again on the same data, the
+// bundle's answer read and parsed by the page. Memory is the web process's peak resident size (VmHWM),
 // reset just before the export and again before the import: each one's peak above what the
 // process held when it began, against the project file's size, beside the process's peak
 // as a whole (which the page's own drawing memory dominates). The
@@ -46,7 +47,7 @@ async function inPage(app, body, ...args) {
 }
 
 async function oneRun(run) {
-  const app = await startApp();
+  let app = await startApp();
   try {
     const folder = join(app.home, "bundle");
     mkdirSync(folder);
@@ -121,8 +122,17 @@ async function oneRun(run) {
     );
     const importPeak = peakBytesOf(web);
 
-    // The bundle's answer read and parsed by the page, as any command's answer is: after the
-    // export and the import, so that it weighs on neither's memory.
+    const target = join(restore, "bundle (Imported)");
+    const restored = readdirSync(target).filter((name) => statSync(join(target, name)).size === FILE_BYTES).length;
+    const cards = await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
+    if (restored !== FILES || cards !== FILES) throw new Error(`the import restored ${restored} files and ${cards} cards`);
+
+    // The bundle's answer read and parsed by the page, as any command's answer is: in the app
+    // started afresh on the same data, so that neither the export nor the import weighs on it
+    // and it leaves nothing behind for them.
+    await app.close({ keepRoot: true });
+    app = await startApp({ root: app.root });
+    await waitFor(() => app.script("return !!window.__corvantaTest"), "the page did not load again");
     const answerMs = await inPage(
       app,
       `const [projectId] = arguments;
@@ -134,11 +144,6 @@ async function oneRun(run) {
        return ms;`,
       project.id,
     );
-
-    const target = join(restore, "bundle (Imported)");
-    const restored = readdirSync(target).filter((name) => statSync(join(target, name)).size === FILE_BYTES).length;
-    const cards = await app.script("return window.__corvantaTest.useNodeStore.getState().nodes.length");
-    if (restored !== FILES || cards !== FILES) throw new Error(`the import restored ${restored} files and ${cards} cards`);
 
     const result = {
       load: load(),
