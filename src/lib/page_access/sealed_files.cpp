@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "lib/page_access/side_by_side.h"
 
 namespace corvanta {
 namespace {
@@ -50,16 +50,7 @@ int copy_side_by_side(int fd, std::string_view bytes) {
     const size_t to = std::min(bytes.size(), from + slice);
     if (from < to) errors[i] = copy_slice(fd, bytes, from, to);
   };
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < writers; ++i) {
-    try {
-      helpers.emplace_back(copy, i);
-    } catch (const std::system_error&) {
-      copy(i);
-    }
-  }
-  copy(0);
-  for (std::thread& helper : helpers) helper.join();
+  run_side_by_side(writers, copy);
   for (const int error : errors) {
     if (error) return error;
   }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "lib/page_access/side_by_side.h"
 #include "shell/page_extension/shared_answers.h"
 
 namespace {
@@ -138,16 +139,7 @@ Filled fill(int fd, char* into, size_t size, bool judge_ascii) {
     slices[i].read = read_range(fd, into, from, to);
     slices[i].ascii = slices[i].read && judge_ascii && all_ascii(into + from, to - from);
   };
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < readers; ++i) {
-    try {
-      helpers.emplace_back(read_slice, i);
-    } catch (const std::system_error&) {
-      read_slice(i);
-    }
-  }
-  read_slice(0);
-  for (std::thread& helper : helpers) helper.join();
+  corvanta::run_side_by_side(readers, read_slice);
   Filled whole{true, true};
   for (const Filled& part : slices) {
     whole.read = whole.read && part.read;
