@@ -3,7 +3,7 @@
 // machine's load; and running a long page operation with a command's round trips sent
 // alongside it. It hands back what it saw and never judges a figure.
 
-import { writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join } from "node:path";
 import { waitFor } from "../e2e/support/app.js";
@@ -119,3 +119,20 @@ export const pingFigures = (pings) => ({
   pingWorstMs: Math.round(pings[pings.length - 1]),
   pings: pings.length,
 });
+
+/**
+ * A project of `files` cards, each on a file of `fileBytes` bytes (the same pattern in each)
+ * in the folder "bundle" of the app's home: the large project the project-file benchmarks
+ * export. Answers the project.
+ */
+export async function bundleProject(app, files, fileBytes) {
+  const folder = join(app.home, "bundle");
+  mkdirSync(folder);
+  const content = Buffer.alloc(fileBytes);
+  for (let i = 0; i < fileBytes; i++) content[i] = (i * 31 + 7) & 0xff;
+  for (let i = 0; i < files; i++) writeFileSync(join(folder, `file-${i}.txt`), content);
+  const project = ok(await app.command("create_project", { payload: { name: "bundle", description: null } }));
+  const nodes = Array.from({ length: files }, (_, i) => ({ path: join(folder, `file-${i}.txt`), posX: i, posY: 0 }));
+  ok(await app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
+  return project;
+}

@@ -12,11 +12,12 @@
 // that silently fell short is not timed as done.
 
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, statSync } from "node:fs";
 import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { ok, startApp, waitFor } from "../e2e/support/app.js";
+import { startApp, waitFor } from "../e2e/support/app.js";
+import { bundleProject, medianOfRuns } from "./app_setup.mjs";
 import { peakBytesOf, resetPeak, residentBytesOf, webProcessOf } from "./web_process.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -49,14 +50,7 @@ async function inPage(app, body, ...args) {
 async function oneRun(run) {
   let app = await startApp();
   try {
-    const folder = join(app.home, "bundle");
-    mkdirSync(folder);
-    const content = Buffer.alloc(FILE_BYTES);
-    for (let i = 0; i < FILE_BYTES; i++) content[i] = (i * 31 + 7) & 0xff;
-    for (let i = 0; i < FILES; i++) writeFileSync(join(folder, `file-${i}.txt`), content);
-    const project = await ok(app.command("create_project", { payload: { name: "bundle", description: null } }));
-    const nodes = Array.from({ length: FILES }, (_, i) => ({ path: join(folder, `file-${i}.txt`), posX: i, posY: 0 }));
-    await ok(app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
+    const project = await bundleProject(app, FILES, FILE_BYTES);
     await app.script("location.reload()");
     await waitFor(
       () => app.script("const t = window.__corvantaTest; return !!t && t.useProjectStore.getState().currentProjectId === arguments[0]", project.id),
@@ -167,9 +161,12 @@ async function oneRun(run) {
   }
 }
 
-const results = [];
-for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
-const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(results.length / 2)];
+const loads = [];
+const median = await medianOfRuns(RUNS, async (run) => {
+  const result = await oneRun(run);
+  loads.push(result.load);
+  return result;
+});
 const verdict = (pass) => (pass ? "PASS" : "OVER");
 const [native, answer, command, exported, afterAnswer, imported, file, exportGrowth, growth, importPeak, loadedPeak, wholePeak] = [
   "nativeMs", "answerMs", "commandMs", "exportMs", "exportAfterAnswerMs", "importMs", "fileMiB", "exportGrowthMiB", "importGrowthMiB",
@@ -177,7 +174,7 @@ const [native, answer, command, exported, afterAnswer, imported, file, exportGro
 ].map(median);
 const ratio = (value, reference, target, unit = "the native command") =>
   `${(value / reference).toFixed(2)}x ${unit} (target <= ${target}x)  ${verdict(value <= target * reference)}`;
-console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file; load ${results.map((r) => r.load).join(" | ")} during the runs, ${load()} now:`);
+console.log(`median of ${RUNS}, ${FILES} files, ${file} MiB project file; load ${loads.join(" | ")} during the runs, ${load()} now:`);
 console.log(`  bundle command, native          ${native} ms`);
 console.log(`  its answer in the page, parsed  ${answer} ms = ${ratio(answer, native, 1.5)}`);
 console.log(`  export, command to file         ${exported} ms = ${ratio(exported, native, 2)}`);

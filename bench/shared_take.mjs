@@ -7,10 +7,9 @@
 // once the answer is parsed (and dropped), and BENCH_IDLE_S (10) seconds later. Measures and
 // never judges.
 
-import { mkdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
-import { join } from "node:path";
 import { ok, sleep, startApp, waitFor } from "../e2e/support/app.js";
+import { bundleProject, medianOfRuns } from "./app_setup.mjs";
 import { residentBytesOf, webProcessOf } from "./web_process.mjs";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -20,7 +19,6 @@ const mib = (bytes) => Math.round(bytes / 2 ** 20);
 const FILES = 200;
 const FILE_BYTES = (50 * 1024 * 1024) / FILES;
 const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /** The command whose answer is taken. */
 async function prepare(app) {
@@ -30,14 +28,7 @@ async function prepare(app) {
     await ok(app.command("create_project", { payload: { name: "text", description } }));
     return { name: "list_projects", args: {} };
   }
-  const folder = join(app.home, "bundle");
-  mkdirSync(folder);
-  const content = Buffer.alloc(FILE_BYTES);
-  for (let i = 0; i < FILE_BYTES; i++) content[i] = (i * 31 + 7) & 0xff;
-  for (let i = 0; i < FILES; i++) writeFileSync(join(folder, `file-${i}.txt`), content);
-  const project = await ok(app.command("create_project", { payload: { name: "bundle", description: null } }));
-  const nodes = Array.from({ length: FILES }, (_, i) => ({ path: join(folder, `file-${i}.txt`), posX: i, posY: 0 }));
-  await ok(app.command("add_nodes", { payload: { projectId: project.id, nodes } }));
+  const project = await bundleProject(app, FILES, FILE_BYTES);
   const args = { projectId: project.id, includeLabels: true, includeTags: true, includeNotes: true };
   return { name: "export_project_bundle", args };
 }
@@ -87,7 +78,6 @@ async function oneRun(run) {
   }
 }
 
-const results = [];
-for (let run = 1; run <= RUNS; run++) results.push(await oneRun(run));
+const median = await medianOfRuns(RUNS, oneRun);
 const keys = ["replyMs", "takeMs", "parseMs", "totalMs", "tries"];
-console.log(`median of ${RUNS}: ${keys.map((k) => `${k} ${median(results.map((r) => r[k]))}`).join(", ")}; load now ${load()}`);
+console.log(`median of ${RUNS}: ${keys.map((k) => `${k} ${median(k)}`).join(", ")}; load now ${load()}`);
