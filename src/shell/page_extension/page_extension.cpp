@@ -50,6 +50,13 @@ void drop_unclaimed(gint64 now_us) {
   }
 }
 
+// Each answer's lifetime is looked at again once it has passed, so that one the page never
+// takes goes then, not only when another answer comes.
+gboolean drop_unclaimed_when_due(gpointer) {
+  drop_unclaimed(g_get_monotonic_time());
+  return G_SOURCE_REMOVE;
+}
+
 void receive_answer(WebKitUserMessage* message) {
   GVariant* parameters = webkit_user_message_get_parameters(message);
   GUnixFDList* fds = webkit_user_message_get_fd_list(message);
@@ -73,6 +80,7 @@ void receive_answer(WebKitUserMessage* message) {
   drop_unclaimed(now);
   if (auto earlier = waiting.find(token); earlier != waiting.end()) close(earlier->second.fd);
   waiting[token] = Waiting{fd, static_cast<size_t>(size), now};
+  g_timeout_add_seconds(static_cast<guint>(kUnclaimedLifetimeUs / G_USEC_PER_SEC) + 1, drop_unclaimed_when_due, nullptr);
 }
 
 gboolean on_user_message(WebKitWebPage*, WebKitUserMessage* message, gpointer) {
