@@ -1,5 +1,7 @@
 #include "lib/json/indented_json.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -42,15 +44,6 @@ constexpr bool needs_look(uint64_t word) {
          0;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -86,7 +79,7 @@ class Reader {
 
   bool digits() {
     const size_t start = pos_;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && g_ascii_isdigit(text_[pos_])) ++pos_;
     return pos_ > start;
   }
 
@@ -155,7 +148,7 @@ class Reader {
     }
     if (kind != 'u' || pos_ + 6 > text_.size()) return false;
     for (size_t i = pos_ + 2; i < pos_ + 6; ++i) {
-      if (hex_value(text_[i]) < 0) return false;
+      if (g_ascii_xdigit_value(text_[i]) < 0) return false;
     }
     pos_ += 6;
     return true;
@@ -216,23 +209,6 @@ class Reader {
   std::vector<Node> nodes_;
 };
 
-void append_utf8(std::string& out, uint32_t code_point) {
-  if (code_point < 0x80) {
-    out.push_back(static_cast<char>(code_point));
-  } else if (code_point < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
-}
 
 bool is_surrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
@@ -243,12 +219,13 @@ void append_character(std::string& out, uint32_t code_point) {
     return append_escape(out, static_cast<unsigned char>(code_point));
   }
   if (is_surrogate(code_point)) return append_unicode_escape(out, code_point);
-  append_utf8(out, code_point);
+  char utf8[6];
+  out.append(utf8, static_cast<size_t>(g_unichar_to_utf8(code_point, utf8)));
 }
 
 uint32_t hex_unit(std::string_view four) {
   uint32_t unit = 0;
-  for (char c : four) unit = unit * 16 + static_cast<uint32_t>(hex_value(c));
+  for (char c : four) unit = unit * 16 + static_cast<uint32_t>(g_ascii_xdigit_value(c));
   return unit;
 }
 
@@ -296,11 +273,11 @@ bool overflows(std::string_view token) {
   size_t pos = token.front() == '-' ? 1 : 0;
   int64_t magnitude = 0;  // the decimal exponent of the first significant digit, roughly
   bool seen_digit = false;
-  for (; pos < token.size() && is_digit(token[pos]); ++pos) {
+  for (; pos < token.size() && g_ascii_isdigit(token[pos]); ++pos) {
     if (seen_digit || token[pos] != '0') ++magnitude, seen_digit = true;
   }
   if (pos < token.size() && token[pos] == '.') {
-    for (++pos; pos < token.size() && is_digit(token[pos]); ++pos) {
+    for (++pos; pos < token.size() && g_ascii_isdigit(token[pos]); ++pos) {
       if (seen_digit) continue;
       if (token[pos] != '0') seen_digit = true; else --magnitude;
     }
@@ -332,7 +309,7 @@ bool is_index_key(std::string_view quoted) {
   if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return false;
   uint64_t value = 0;
   for (char c : digits) {
-    if (!is_digit(c)) return false;
+    if (!g_ascii_isdigit(c)) return false;
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   return value < 0xFFFFFFFFULL;
