@@ -6,6 +6,7 @@
 // own: the engine ends the process for a buffer outside its heap.
 
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
@@ -217,6 +218,19 @@ JSCValue* text_of(JSCContext* context, const Buffered& bytes) {
   return nullptr;
 }
 
+// Gives the buffer's pages back to the system at once. The page never sees this buffer, and
+// the engine would hold its bytes until its next collection, beside the text made from them:
+// for a large answer, the size of the answer again while the page parses it. The buffer's
+// memory stays the engine's; its discarded pages read as zeros if ever touched again.
+void discard_pages(JSCValue* buffer) {
+  gsize length = 0;
+  const auto start = reinterpret_cast<uintptr_t>(jsc_value_array_buffer_get_data(buffer, &length));
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (start + page - 1) & ~(page - 1);
+  const uintptr_t to = (start + length) & ~(page - 1);
+  if (start && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 // take(token): the answer as a string of the page's (its bytes are UTF-8), or null.
 JSCValue* take_text(const char* token, gpointer) {
   JSCContext* context = jsc_context_get_current();
@@ -225,6 +239,7 @@ JSCValue* take_text(const char* token, gpointer) {
   const std::optional<Buffered> bytes = buffered(context, *answer, true);
   if (!bytes) return unreadable(context, token);
   JSCValue* text = text_of(context, *bytes);
+  discard_pages(bytes->buffer);
   g_object_unref(bytes->buffer);
   return text ? text : unreadable(context, token);
 }
