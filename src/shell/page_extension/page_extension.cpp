@@ -218,17 +218,31 @@ JSCValue* text_of(JSCContext* context, const Buffered& bytes) {
   return nullptr;
 }
 
-// Gives the buffer's pages back to the system at once. The page never sees this buffer, and
-// the engine would hold its bytes until its next collection, beside the text made from them:
-// for a large answer, the size of the answer again while the page parses it. The buffer's
-// memory stays the engine's; its discarded pages read as zeros if ever touched again.
-void discard_pages(JSCValue* buffer) {
+// Gives the buffer's pages back to the system, beside the page: it never sees this buffer,
+// and the engine would hold its bytes until its next collection, beside the text made from
+// them and everything the page parses out of that. The buffer is held until its pages are
+// gone, so that its memory cannot be handed out again meanwhile; its discarded pages read
+// as zeros if ever touched again. Takes over the caller's reference.
+void discard_aside(JSCValue* buffer) {
   gsize length = 0;
   const auto start = reinterpret_cast<uintptr_t>(jsc_value_array_buffer_get_data(buffer, &length));
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t from = (start + page - 1) & ~(page - 1);
   const uintptr_t to = (start + length) & ~(page - 1);
-  if (start && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  const auto discard = [from, to] {
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  };
+  // The buffer is let go on the page's thread, where the engine wants it.
+  const auto let_go = [buffer] { g_idle_add_once([](gpointer held) { g_object_unref(held); }, buffer); };
+  try {
+    std::thread([discard, let_go] {
+      discard();
+      let_go();
+    }).detach();
+  } catch (const std::system_error&) {
+    discard();
+    g_object_unref(buffer);
+  }
 }
 
 // take(token): the answer as a string of the page's (its bytes are UTF-8), or null.
@@ -239,8 +253,7 @@ JSCValue* take_text(const char* token, gpointer) {
   const std::optional<Buffered> bytes = buffered(context, *answer, true);
   if (!bytes) return unreadable(context, token);
   JSCValue* text = text_of(context, *bytes);
-  discard_pages(bytes->buffer);
-  g_object_unref(bytes->buffer);
+  discard_aside(bytes->buffer);
   return text ? text : unreadable(context, token);
 }
 
