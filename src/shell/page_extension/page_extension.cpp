@@ -218,6 +218,8 @@ JSCValue* text_of(JSCContext* context, const Buffered& bytes) {
   return nullptr;
 }
 
+constexpr uintptr_t kLeastDiscardedBytes = 1024 * 1024;
+
 // Gives the buffer's pages back to the system, beside the page: it never sees this buffer,
 // and the engine would hold its bytes until its next collection, beside the text made from
 // them and everything the page parses out of that. The buffer is held until its pages are
@@ -229,9 +231,12 @@ void discard_aside(JSCValue* buffer) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t from = (start + page - 1) & ~(page - 1);
   const uintptr_t to = (start + length) & ~(page - 1);
-  const auto discard = [from, to] {
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-  };
+  // A small answer's buffer is not worth a thread; the collector takes it soon enough.
+  if (to <= from || to - from < kLeastDiscardedBytes) {
+    g_object_unref(buffer);
+    return;
+  }
+  const auto discard = [from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED); };
   // The buffer is let go on the page's thread, where the engine wants it.
   const auto let_go = [buffer] { g_idle_add_once([](gpointer held) { g_object_unref(held); }, buffer); };
   try {
