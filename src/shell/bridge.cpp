@@ -253,14 +253,10 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
   GtkRuntime* runtime = &runtime_;
   // A kept answer is taken here, on the main thread that keeps them, and written on the worker.
   std::shared_ptr<std::string> kept;
-  if (plugin == "fs" && operation == "write_text_file" && args.is_object() && args.contains("kept")) {
+  if (plugin == "fs" && is_kept_write(operation, args)) {
     const Json& token = args["kept"];
     kept = token.is_string() ? take_kept_answer(token.get<std::string>()) : nullptr;
-    if (!kept) {
-      const Json& path = args.contains("path") ? args["path"] : Json();
-      return reply->reject("Failed to write " + (path.is_string() ? path.get<std::string>() : std::string()) +
-                           ": the answer to write is no longer held");
-    }
+    if (!kept) return reply->reject("Failed to write " + path_argument(args) + ": the answer to write is no longer held");
   }
   files_pool_.post([context, files, window, runtime, plugin, operation, args, reply, kept]() mutable {
     const PathVariables vars = user_path_variables();
@@ -284,15 +280,12 @@ void Bridge::run_file_operation(const std::string& plugin, const std::string& op
       return answer(written ? Result<Json>(Json(nullptr)) : Result<Json>(std::move(written).take_error()));
     }
     if (plugin == "fs") return answer(run_page_fs_call(context->capabilities, label, operation, args, vars, *files));
-    if (Status admitted = admit_plugin_call(context->capabilities, label, plugin, operation, args, vars); !admitted) {
-      return answer(std::move(admitted).take_error());
-    }
-    const auto path = args.find("path");
-    const std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
-    const PathJudge judge = scope_judge(context->capabilities, label, plugin, operation, shown, vars);
+    Result<PathJudge> judge = admit_judged_call(context->capabilities, label, plugin, operation, args, vars);
+    if (!judge) return answer(std::move(judge).take_error());
+    const std::string shown = path_argument(args);
     Json real_args = args;
     if (!shown.empty()) {
-      Result<JudgedPath> judged = judge_path(shown, judge, operation == "open_path" ? "open" : "reveal");
+      Result<JudgedPath> judged = judge_path(shown, *judge, operation == "open_path" ? "open" : "reveal");
       if (!judged) return answer(std::move(judged).take_error());
       real_args["path"] = judged->real;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -209,7 +210,6 @@ class Reader {
   std::vector<Node> nodes_;
 };
 
-
 bool is_surrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // One character from an escape, written as JSON.stringify writes it: a surrogate left
@@ -303,27 +303,24 @@ void append_number(std::string& out, std::string_view token) {
   append_js_number(out, value);
 }
 
-// A key the engine treats as an array index: the canonical decimal form of 0 to 2^32 - 2.
-bool is_index_key(std::string_view quoted) {
+// The index of a key the engine treats as an array index (the canonical decimal form of 0
+// to 2^32 - 2), or none.
+std::optional<uint64_t> array_index(std::string_view quoted) {
   const std::string_view digits = quoted.substr(1, quoted.size() - 2);
-  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return false;
+  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
   uint64_t value = 0;
   for (char c : digits) {
-    if (!g_ascii_isdigit(c)) return false;
+    if (!g_ascii_isdigit(c)) return std::nullopt;
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
-  return value < 0xFFFFFFFFULL;
-}
-
-uint64_t index_of(std::string_view quoted) {
-  uint64_t value = 0;
-  for (char c : quoted.substr(1, quoted.size() - 2)) value = value * 10 + static_cast<uint64_t>(c - '0');
+  if (value >= 0xFFFFFFFFULL) return std::nullopt;
   return value;
 }
 
 struct Member {
-  std::string key;  // as written, in quotation marks; the same text for the same key
-  uint32_t value;   // node index
+  std::string key;                 // as written, in quotation marks; the same text for the same key
+  uint32_t value;                  // node index
+  std::optional<uint64_t> index;   // when the key is an array index
 };
 
 // Below this a plain string is copied into the pieces; a longer one goes out as it stands
@@ -424,14 +421,14 @@ class Writer {
         members[place->second].value = key + 1;
         continue;
       }
-      reorder = reorder || is_index_key(quoted);
-      members.push_back(Member{std::move(quoted), key + 1});
+      const std::optional<uint64_t> index = array_index(quoted);
+      reorder = reorder || index.has_value();
+      members.push_back(Member{std::move(quoted), key + 1, index});
     }
     if (reorder) {
       const auto indexed =
-          std::stable_partition(members.begin(), members.end(), [](const Member& m) { return is_index_key(m.key); });
-      std::sort(members.begin(), indexed,
-                [](const Member& a, const Member& b) { return index_of(a.key) < index_of(b.key); });
+          std::stable_partition(members.begin(), members.end(), [](const Member& m) { return m.index.has_value(); });
+      std::sort(members.begin(), indexed, [](const Member& a, const Member& b) { return *a.index < *b.index; });
     }
     return members;
   }

@@ -83,30 +83,37 @@ PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_l
   };
 }
 
+std::string path_argument(const nlohmann::json& args) {
+  const auto path = args.is_object() ? args.find("path") : args.end();
+  return path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
+}
+
+Result<PathJudge> admit_judged_call(const CapabilityAuthority& authority, std::string_view window_label,
+                                    std::string_view plugin, std::string_view operation, const nlohmann::json& args,
+                                    const PathVariables& vars) {
+  if (Status admitted = admit_plugin_call(authority, window_label, plugin, operation, args, vars); !admitted) {
+    return std::move(admitted).take_error();
+  }
+  // A name may lead elsewhere by the time the call opens it: what it opens is judged.
+  return scope_judge(authority, std::string(window_label), std::string(plugin), std::string(operation),
+                     path_argument(args), vars);
+}
+
 Result<PathJudge> admit_write_chunk(const CapabilityAuthority& authority, std::string_view window_label,
                                     const std::string& path, const std::string& beneath, const PathVariables& vars) {
   nlohmann::json args{{"path", path}};
   if (!beneath.empty()) args["beneath"] = beneath;
-  if (Status admitted = admit_plugin_call(authority, window_label, "fs", "write_file", args, vars); !admitted) {
-    return std::move(admitted).take_error();
-  }
-  // A name may lead elsewhere by the time the write opens it: what it opens is judged.
-  return scope_judge(authority, std::string(window_label), "fs", "write_file", path, vars);
+  return admit_judged_call(authority, window_label, "fs", "write_file", args, vars);
 }
 
 Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, std::string_view window_label,
                                         std::string_view operation, const nlohmann::json& args,
                                         const PathVariables& vars, OpenFiles& files) {
-  if (Status admitted = admit_plugin_call(authority, window_label, "fs", operation, args, vars); !admitted) {
-    return std::move(admitted).take_error();
-  }
-  const auto path = args.is_object() ? args.find("path") : args.end();
-  std::string shown = path != args.end() && path->is_string() ? path->get<std::string>() : std::string();
-  const PathJudge judge = scope_judge(authority, std::string(window_label), "fs", std::string(operation),
-                                      std::move(shown), vars);
+  Result<PathJudge> judge = admit_judged_call(authority, window_label, "fs", operation, args, vars);
+  if (!judge) return std::move(judge).take_error();
   // A throw would leave the page without any answer: it becomes the error text.
   try {
-    return fs_operation(operation, args, files, judge);
+    return fs_operation(operation, args, files, *judge);
   } catch (const std::exception& error) {
     return fail("Failed to " + std::string(operation) + ": " + error.what());
   }
@@ -114,13 +121,11 @@ Result<nlohmann::json> run_page_fs_call(const CapabilityAuthority& authority, st
 
 Status run_page_kept_write(const CapabilityAuthority& authority, std::string_view window_label,
                            const nlohmann::json& args, const PathVariables& vars, std::string_view json) {
-  if (Status admitted = admit_plugin_call(authority, window_label, "fs", "write_text_file", args, vars); !admitted) {
-    return admitted;
-  }
-  const std::string path = args.value("path", std::string());
-  const PathJudge judge = scope_judge(authority, std::string(window_label), "fs", "write_text_file", path, vars);
+  Result<PathJudge> judge = admit_judged_call(authority, window_label, "fs", "write_text_file", args, vars);
+  if (!judge) return std::move(judge).take_error();
+  const std::string path = path_argument(args);
   try {
-    return write_kept_answer(path, json, judge);
+    return write_kept_answer(path, json, *judge);
   } catch (const std::exception& error) {
     return fail("Failed to write " + path + ": " + error.what());
   }

@@ -3,6 +3,7 @@
 // the window's capability, and the path or URL it touches must lie in that operation's scope.
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "db/result.h"
@@ -24,6 +25,15 @@ Status admit_plugin_call(const CapabilityAuthority& authority, std::string_view 
 // the operation's scope. A refusal names `shown`, the path the page gave.
 PathJudge scope_judge(const CapabilityAuthority& authority, std::string window_label, std::string plugin,
                       std::string operation, std::string shown, PathVariables vars);
+
+// The call's "path" argument, or "" when it has none.
+std::string path_argument(const nlohmann::json& args);
+
+// Admits the call (admit_plugin_call) and answers the judge of the paths it opens, whose
+// refusals name its "path" argument.
+Result<PathJudge> admit_judged_call(const CapabilityAuthority& authority, std::string_view window_label,
+                                    std::string_view plugin, std::string_view operation, const nlohmann::json& args,
+                                    const PathVariables& vars);
 
 // One chunk of a whole-file write from the bytes channel, admitted as "fs.write_file" with
 // its path and the folder it must stay below (empty: none). The names are checked first, so

@@ -367,6 +367,10 @@ Result<Json> next_line(const Json& args, OpenFiles& files) {
 
 }  // namespace
 
+bool is_kept_write(std::string_view operation, const Json& args) {
+  return operation == "write_text_file" && args.is_object() && args.contains("kept");
+}
+
 Status write_kept_answer(const std::string& path, std::string_view json, const PathJudge& judge) {
   const WriteTarget whole{.path = path, .create_new = false, .beneath = {}};
   Result<std::unique_ptr<TempFile>> file = TempFile::create(whole, judge);
@@ -392,7 +396,7 @@ Result<Json> fs_operation(std::string_view operation, const Json& args, OpenFile
   if (operation == "write_file") {
     return fail("Failed to write: write_file takes its bytes as the body of a bridge request");
   }
-  if (operation == "write_text_file" && args.is_object() && args.contains("kept")) {
+  if (is_kept_write(operation, args)) {
     return fail("Failed to write: a kept answer is written by the bridge that keeps it");
   }
   const bool reads = operation == "read_file" || operation == "read_text_file";

@@ -67,6 +67,10 @@ Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::
 // The same for a caller whose scope is every path.
 Result<nlohmann::json> fs_operation(std::string_view operation, const nlohmann::json& args, OpenFiles& files);
 
+// Whether the call is a write_text_file naming a kept answer ({"kept": token}) in place of
+// its contents.
+bool is_kept_write(std::string_view operation, const nlohmann::json& args);
+
 // write_text_file of a command's answer that the bridge kept natively, named {"kept": token}
 // in place of "contents": the JSON text written whole as two-space JSON, the very text the
 // page writes for that value (indented_json.h), without the answer ever crossing to the page.

@@ -157,14 +157,20 @@ Filled fill(int fd, char* into, size_t size, bool judge_ascii) {
   return whole;
 }
 
+// Runs the work on a thread of its own, or here when none can be started.
+template <class Work>
+void run_aside(Work work) {
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error&) {
+    work();
+  }
+}
+
 // The last descriptor of a memory file frees its pages as it closes: tens of milliseconds
 // for a large answer, spent beside the page rather than on its thread.
 void close_aside(int fd) {
-  try {
-    std::thread([fd] { close(fd); }).detach();
-  } catch (const std::system_error&) {
-    close(fd);
-  }
+  run_aside([fd] { close(fd); });
 }
 
 struct Buffered {
@@ -236,18 +242,11 @@ void discard_aside(JSCValue* buffer) {
     g_object_unref(buffer);
     return;
   }
-  const auto discard = [from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED); };
-  // The buffer is let go on the page's thread, where the engine wants it.
-  const auto let_go = [buffer] { g_idle_add_once([](gpointer held) { g_object_unref(held); }, buffer); };
-  try {
-    std::thread([discard, let_go] {
-      discard();
-      let_go();
-    }).detach();
-  } catch (const std::system_error&) {
-    discard();
-    g_object_unref(buffer);
-  }
+  run_aside([from, to, buffer] {
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    // The buffer is let go on the page's thread, where the engine wants it.
+    g_idle_add_once([](gpointer held) { g_object_unref(held); }, buffer);
+  });
 }
 
 // take(token): the answer as a string of the page's (its bytes are UTF-8), or null.

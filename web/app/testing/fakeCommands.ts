@@ -21,7 +21,7 @@ import {
   type Relationship,
   type TreeResponse,
 } from "@contract";
-import { setBridgeTransport, type BridgeRequest, type BridgeTransport, type WriteFileOptions } from "../bridge";
+import { setBridgeTransport, type BridgeRequest, type BridgeTransport, type KeptAnswer, type WriteFileOptions } from "../bridge";
 import { placeTimeline, placeTree, type FakeDiskEntry, type PlacedEntry } from "./fakeViewLayouts";
 
 export type { FakeDiskEntry } from "./fakeViewLayouts";
@@ -293,7 +293,7 @@ export class FakeCommands implements BridgeTransport {
   }
 
   /** A kept answer stays on the native side: the page gets its token and size only. */
-  private keep(value: unknown): { kept: string; size: number } {
+  private keep(value: unknown): KeptAnswer {
     const kept = `kept-${this.calls.length}`;
     this.keptAnswers.set(kept, value);
     return { kept, size: JSON.stringify(value).length };

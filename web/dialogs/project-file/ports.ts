@@ -3,6 +3,7 @@
 // only: nothing here calls anything.
 
 import type { CommandArgs, FileNode, Id, Project, Relationship } from "@contract";
+import type { KeptAnswer } from "../../app/bridge";
 import type { AddNodeInput, ProjectPayload, RelationshipArgs } from "../../app/types";
 import type { Viewport } from "../../canvas/model";
 
@@ -12,10 +13,7 @@ export interface FileFilter {
 }
 
 /** The bundle command's answer, kept natively until it is written or released. */
-export interface KeptBundle {
-  kept: string;
-  size: number;
-}
+export type KeptBundle = KeptAnswer;
 
 export interface SaveBundlePorts {
   currentProject(): Project | null;
