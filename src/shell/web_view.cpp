@@ -7,6 +7,7 @@
 #include "shell/idle_trim.h"
 #include "shell/page_scripts.h"
 #include "shell/shared_answers.h"
+#include "shell/software_gl.h"
 #include "shell/startup_trace.h"
 
 namespace corvanta::shell {
@@ -101,6 +102,8 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool 
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Without a GPU the map's canvases are drawn faster, and held in less memory, on the CPU.
+  if (gl_is_software_only()) webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
   // The page's console lines help when the driver runs the app; a user's run keeps them.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation || startup_trace_on());
 
