@@ -1,6 +1,8 @@
 // The page's entry: installs the drag guard, exposes the stores to the end-to-end driver
 // only, and renders the root. It never exposes anything outside a driven session.
 
+// First, so that the first reads begin before the rest of the script is evaluated.
+import { firstReadsSettled } from "./root/earlyReads";
 import React from "react";
 import ReactDOM from "react-dom/client";
 import "../styles/index.css";
@@ -11,7 +13,6 @@ import { importProjectBundle } from "../dialogs/project-file/importProjectBundle
 import { saveProjectBundle } from "../dialogs/project-file/saveProjectBundle";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { shownDatabaseDamage } from "./root/damagedDatabase";
-import { beginFirstReads } from "./root/firstReads";
 import { installDragLogging } from "./root/pageStart";
 import { watchStartup } from "./root/startupMarks";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
@@ -22,10 +23,6 @@ import { usePreferencesStore } from "./stores/preferencesStore";
 import { useProjectStore } from "./stores/projectStore";
 import { useViewStore } from "./stores/viewStore";
 import { useViewDialogStore } from "./stores/viewDialogStore";
-
-// How long the first render waits at most for the first reads: a large project's cards
-// must not keep the whole interface off the screen.
-const FIRST_READS_WAIT_MS = 250;
 
 installDragLogging();
 watchStartup();
@@ -52,7 +49,7 @@ if (navigator.webdriver) {
 
 // The first render waits for the first reads (briefly at most): the first picture then holds
 // the project list and its cards instead of an empty interface drawn again a moment later.
-void beginFirstReads(FIRST_READS_WAIT_MS).then(() =>
+void firstReadsSettled.then(() =>
   ReactDOM.createRoot(document.getElementById("root")!).render(
     <React.StrictMode>
       <App />
