@@ -2,6 +2,7 @@
 // nothing about which theme is chosen; it never stores a preference.
 
 import { currentPlatform, type Platform } from "../platform";
+import { canvasMeasure, foundFamilies } from "./fontFamilies";
 import type { EffectiveTheme } from "./keys";
 
 const DARK_SCHEME_QUERY = "(prefers-color-scheme: dark)";
@@ -47,7 +48,21 @@ export function fontListFor(platform: Platform): string {
   return FONT_LISTS[platform];
 }
 
+// The lists as this web view can show them, measured once per page.
+const shownLists = new Map<string, string>();
+
+/** The platform's list without the families this web view cannot find (see fontFamilies). */
+function shownFontList(list: string): string {
+  let shown = shownLists.get(list);
+  if (shown === undefined) {
+    const measure = canvasMeasure();
+    shown = measure ? foundFamilies(list, measure) : list;
+    shownLists.set(list, shown);
+  }
+  return shown;
+}
+
 /** Sets --font-sans on the root element for the platform the page runs on. */
 export function applyPlatformFont(): void {
-  document.documentElement.style.setProperty("--font-sans", fontListFor(currentPlatform()));
+  document.documentElement.style.setProperty("--font-sans", shownFontList(fontListFor(currentPlatform())));
 }

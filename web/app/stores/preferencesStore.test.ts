@@ -159,6 +159,8 @@ describe("theme", () => {
     ["Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15", '"Inter"'],
   ])("sets the interface font for %s", (userAgent, first) => {
     vi.spyOn(navigator, "userAgent", "get").mockReturnValue(userAgent);
+    // jsdom has no text layout to measure the families with: the list is kept whole.
+    vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
     applyPlatformFont();
     expect(root.style.getPropertyValue("--font-sans").startsWith(first)).toBe(true);
   });
