@@ -19,6 +19,11 @@ const bitmap = (layer: Konva.Layer) => {
   return [canvas.width, canvas.height];
 };
 
+const hitBitmap = (layer: Konva.Layer) => {
+  const canvas = layer.getHitCanvas()._canvas;
+  return [canvas.width, canvas.height];
+};
+
 describe("empty layer bitmaps", () => {
   it("gives an empty layer a 0x0 bitmap, the stage's size once something is in it, and 0x0 again when it empties", () => {
     const drag = new Konva.Layer();
@@ -49,6 +54,41 @@ describe("empty layer bitmaps", () => {
     expect(bitmap(cards)).toEqual([200, 150]);
     expect(bitmap(guides)).toEqual([0, 0]);
     release();
+  });
+
+  it("keeps an empty listening layer's hit canvas at 0x0 through draws and resizes, at full size once it holds something", () => {
+    const handles = new Konva.Layer();
+    const stage = stageWith(handles);
+    const release = keepEmptyLayersBitmapFree(stage);
+    expect(hitBitmap(handles)).toEqual([0, 0]);
+    stage.size({ width: 200, height: 150 });
+    handles.draw();
+    expect(hitBitmap(handles)).toEqual([0, 0]);
+
+    const handle = new Konva.Group();
+    handles.add(handle);
+    handles.draw();
+    expect(hitBitmap(handles)).toEqual([200, 150]);
+
+    handle.remove();
+    handles.draw();
+    expect(hitBitmap(handles)).toEqual([0, 0]);
+    release();
+    expect(hitBitmap(handles)).toEqual([200, 150]);
+  });
+
+  it("fits a layer added after it, before the stage's first draw of it", () => {
+    const stage = stageWith();
+    const release = keepEmptyLayersBitmapFree(stage);
+    const drag = new Konva.Layer();
+    const cards = new Konva.Layer();
+    cards.add(new Konva.Group());
+    stage.add(drag, cards);
+    expect([bitmap(drag), hitBitmap(drag)]).toEqual([[0, 0], [0, 0]]);
+    expect([bitmap(cards), hitBitmap(cards)]).toEqual([[120, 80], [120, 80]]);
+    release();
+    stage.add(new Konva.Layer());
+    expect(bitmap(stage.getLayers()[2])).toEqual([120, 80]);
   });
 
   it("stops fitting once undone", () => {

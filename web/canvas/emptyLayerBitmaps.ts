@@ -1,12 +1,12 @@
-// Keeps the map's empty layers from holding a stage-sized bitmap: a layer with nothing in it
-// (the drag layers between drags, the handles and guides while idle) draws into a 0x0 canvas,
-// and gets its full-size canvas back in the same draw that first puts something in it. An
-// empty layer looks the same either way. It never touches a layer with content, nor the hit
-// canvases.
+// Keeps the map's empty layers from holding stage-sized bitmaps: a layer with nothing in it
+// (the drag layers between drags, the handles and guides while idle) draws into a 0x0 canvas
+// and keeps a 0x0 hit canvas, and gets both back at full size in the same draw that first
+// puts something in it. An empty layer looks the same either way, and has nothing to hit. It
+// never touches a layer with content.
 
 import type Konva from "konva";
 
-type SmoothedLayer = Konva.Layer & { _setSmoothEnabled?: () => void };
+type FittedLayer = Konva.Layer & { _setSmoothEnabled?: () => void };
 
 /** Sizes the layer's scene canvas for what it is about to draw: the stage's size, or 0x0 when empty. */
 export function fitLayerBitmap(layer: Konva.Layer): void {
@@ -17,14 +17,54 @@ export function fitLayerBitmap(layer: Konva.Layer): void {
   if (canvas.width === width * canvas.pixelRatio && canvas.height === height * canvas.pixelRatio) return;
   canvas.setSize(width, height);
   // A resized canvas starts with a fresh context; the layer's smoothing is set again, as the stage's own resize does.
-  (layer as SmoothedLayer)._setSmoothEnabled?.();
+  (layer as FittedLayer)._setSmoothEnabled?.();
 }
 
-/** Fits every layer of the stage before each of its draws; answers the undo. */
-export function keepEmptyLayersBitmapFree(stage: Konva.Stage): () => void {
-  const layers = stage.getLayers();
-  for (const layer of layers) layer.on("beforeDraw.emptyBitmap", () => fitLayerBitmap(layer));
+/**
+ * Konva sizes a listening layer's hit canvas to the stage at every resize and hit draw; an
+ * empty layer's stays 0x0 instead. Answers the undo.
+ */
+function keepEmptyHitCanvasFree(layer: Konva.Layer): () => void {
+  const stageSized = layer._syncHitCanvasSize;
+  layer._syncHitCanvasSize = () => {
+    if (layer.hasChildren()) stageSized.call(layer);
+    else layer.getHitCanvas().setSizeIfChanged(0, 0);
+  };
+  layer._syncHitCanvasSize();
   return () => {
-    for (const layer of layers) layer.off("beforeDraw.emptyBitmap");
+    delete (layer as { _syncHitCanvasSize?: unknown })._syncHitCanvasSize;
+    layer._syncHitCanvasSize();
+  };
+}
+
+/** Fits the layer before each of its draws; answers the undo. */
+function fitLayer(layer: Konva.Layer): () => void {
+  const undoHit = keepEmptyHitCanvasFree(layer);
+  layer.on("beforeDraw.emptyBitmap", () => fitLayerBitmap(layer));
+  return () => {
+    layer.off("beforeDraw.emptyBitmap");
+    undoHit();
+  };
+}
+
+/**
+ * Fits every layer of the stage before each of its draws, those added later included: the
+ * stage draws a layer as it is added, so a layer is fitted before that first draw. Answers
+ * the undo.
+ */
+export function keepEmptyLayersBitmapFree(stage: Konva.Stage): () => void {
+  const undos = new Map<Konva.Layer, () => void>();
+  const fit = (layer: Konva.Layer) => {
+    if (!undos.has(layer)) undos.set(layer, fitLayer(layer));
+  };
+  for (const layer of stage.getLayers()) fit(layer);
+  const add = stage.add;
+  stage.add = function (this: Konva.Stage, ...layers: Konva.Layer[]) {
+    for (const layer of layers) fit(layer);
+    return add.apply(this, layers as [Konva.Layer, ...Konva.Layer[]]);
+  };
+  return () => {
+    delete (stage as { add?: unknown }).add;
+    for (const undo of undos.values()) undo();
   };
 }
