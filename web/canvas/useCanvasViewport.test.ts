@@ -43,3 +43,26 @@ describe("zoom about the pointer", () => {
     expect(reported).toHaveBeenLastCalledWith(view);
   });
 });
+
+describe("following the root's viewport", () => {
+  it("keeps the first copy on mount and takes a changed viewport", () => {
+    const stageRef = { current: fakeStage(start.pan, pointer, false) };
+    let renders = 0;
+    const { result, rerender } = renderHook(
+      ({ input }) => {
+        renders++;
+        return useCanvasViewport(input, stageRef, undefined);
+      },
+      { initialProps: { input: start } },
+    );
+    const first = result.current.view;
+    // An equal but new object from the root is not a change either.
+    rerender({ input: { ...start, pan: { ...start.pan } } });
+    expect(result.current.view).toBe(first);
+    expect(renders).toBe(2);
+
+    const moved: Viewport = { zoom: 2, pan: { x: 5, y: 6 }, gridVisible: false };
+    rerender({ input: moved });
+    expect(result.current.view).toEqual(moved);
+  });
+});

@@ -31,6 +31,10 @@ export function useCanvasViewport(
   const { x, y } = input.pan;
   useEffect(() => {
     stopAnimation();
+    // The copy already shows these values when the canvas is first made: a new but equal
+    // object would only draw every layer again.
+    const shown = viewRef.current;
+    if (shown.zoom === zoom && shown.pan.x === x && shown.pan.y === y && shown.gridVisible === gridVisible) return;
     setView({ zoom, pan: { x, y }, gridVisible });
   }, [zoom, x, y, gridVisible, setView, stopAnimation]);
 
