@@ -4,7 +4,7 @@
 // moves a card.
 
 import { memo } from "react";
-import { Layer, Line } from "react-konva";
+import { Layer, Line } from "./konvaElements";
 import { useLiveValue, type LiveValue } from "./liveValue";
 import { GUIDE, guideLines, hasGuide, type Guides, type Rect } from "./model";
 

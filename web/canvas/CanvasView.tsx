@@ -4,7 +4,7 @@
 
 import type Konva from "konva";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
-import { Layer, Stage, Text } from "react-konva";
+import { Layer, Stage, Text } from "./konvaElements";
 import type { FileNode, Id, Relationship } from "@contract";
 import { useLatest } from "../ui";
 import { AlignmentGuidesLayer } from "./AlignmentGuidesLayer";
@@ -50,6 +50,7 @@ import { GridLayer } from "./GridLayer";
 import { LabelPicker } from "./LabelPicker";
 import { createLiveValue } from "./liveValue";
 import { keepEmptyLayersBitmapFree } from "./emptyLayerBitmaps";
+import { drawOnlyAddedLayers } from "./mapLayer";
 import { DraggedShieldLayer, PrivilegeShieldsLayer, type DragPlace } from "./PrivilegeShields";
 import { RelationshipHandles } from "./RelationshipHandles";
 import { RelationshipsLayer } from "./RelationshipsLayer";
@@ -83,6 +84,16 @@ interface LiveGeometry {
 
 const EMPTY_PROJECT_TEXT = "Select or create a project to start mapping.";
 
+/** The map's own handling of the stage's layers; answers the undo. */
+function watchMapStage(stage: Konva.Stage): () => void {
+  const releaseBitmaps = keepEmptyLayersBitmapFree(stage);
+  const releaseAdds = drawOnlyAddedLayers(stage);
+  return () => {
+    releaseAdds();
+    releaseBitmaps();
+  };
+}
+
 function isBackground(target: Konva.Node, stage: Konva.Stage): boolean {
   return target === stage || target.getLayer()?.name() === "grid";
 }
@@ -93,8 +104,21 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
   const latest = useLatest(props);
 
   const containerRef = useRef<HTMLDivElement>(null);
-  const stageRef = useRef<Konva.Stage>(null);
+  const stageRef = useRef<Konva.Stage | null>(null);
+  // Set up as the stage is made, before it adds and draws its layers: empty layers hold no
+  // stage-sized bitmap while they stay empty, and adding a layer draws only that layer.
+  const releaseLayers = useRef<(() => void) | null>(null);
+  const attachStage = useCallback((stage: Konva.Stage | null) => {
+    if (stage === stageRef.current) return;
+    releaseLayers.current?.();
+    stageRef.current = stage;
+    releaseLayers.current = stage ? watchMapStage(stage) : null;
+  }, []);
   const size = useElementSize(containerRef);
+  // The stage is made once the frame has been measured, in the render that follows before
+  // the first picture: made at its size, its canvases are not resized and drawn again.
+  const [measured, setMeasured] = useState(false);
+  if (!measured && size.width > 0 && size.height > 0) setMeasured(true);
   const stageWidth = Math.max(1, size.width);
   const stageHeight = Math.max(1, size.height);
   const canvasSize = useStageSize(useMemo(() => ({ width: stageWidth, height: stageHeight }), [stageWidth, stageHeight]));
@@ -216,9 +240,6 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     },
     [],
   );
-
-  // Empty layers hold no stage-sized bitmap while they stay empty.
-  useEffect(() => (stageRef.current ? keepEmptyLayersBitmapFree(stageRef.current) : undefined), []);
 
   // ----- drawing new relationships -----
 
@@ -463,101 +484,103 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
       onContextMenu={(event) => event.preventDefault()}
       {...dropHandlers}
     >
-      <Stage
-        ref={stageRef}
-        width={canvasSize.width}
-        height={canvasSize.height}
-        x={view.pan.x}
-        y={view.pan.y}
-        scaleX={view.zoom}
-        scaleY={view.zoom}
-        draggable
-        onMouseDown={onMouseDown}
-        onMouseUp={onMouseUpOrLeave}
-        onMouseLeave={onMouseUpOrLeave}
-        onDragStart={onStageDragStart}
-        onDragMove={onStageDragMove}
-        onDragEnd={onStageDragEnd}
-        onWheel={onWheel}
-        onClick={onStageClick}
-        onTouchMove={onTouchMove}
-        onTouchEnd={() => {
-          pinchDistance.current = null;
-        }}
-      >
-        <GridLayer area={area} showGrid={view.gridVisible} colours={colours} />
-        <Layer name="nodes" listening={listening}>
-          {project ? null : <Text x={80} y={60} text={EMPTY_PROJECT_TEXT} fontSize={20} fill="#475569" listening={false} />}
-          <FileNodesLayer
-            nodes={nodes}
-            selectedIds={selectedNodeIds}
-            snapToGrid={props.snapToGrid}
-            gridVisible={view.gridVisible}
-            snapTargetId={drawing.dropTargetId}
-            highlightIds={props.highlightNodeIds}
-            searchFocusNodeId={props.searchFocusNodeId}
-            criticalScores={props.criticalScores}
-            bounds={bounds}
-            onSelect={props.onSelectNodes}
-            onOpen={props.onOpenNode}
-            onDragStart={onDragNodeStart}
-            onDragMove={onDragNodeMove}
-            onDragEnd={onDragNodeEnd}
-            onContextMenu={onNodeContextMenu}
-            onAnchorDragStart={drawing.start}
-            onAnchorDragMove={drawing.move}
-            onAnchorDragEnd={drawing.end}
-          />
-        </Layer>
-        {/* The dragged card, lifted here by its own handlers; React puts nothing in it. */}
-        <Layer name={CARD_DRAG_LAYER} listening={listening} />
-        <AlignmentGuidesLayer enabled={props.alignmentGuides} guides={guides} area={area} />
-        <PrivilegeShieldsLayer
-          nodes={index.others}
-          matches={matches}
-          movingId={movingId}
-          bounds={bounds}
-          visible
-        />
-        {/* The dragged card's shield, above the others until the drag ends. */}
-        <DraggedShieldLayer node={movingShielded} place={dragPlace} visible />
-        <Layer name="arrows" listening={listening}>
-          <RelationshipsLayer
-            relationships={arrows.resting}
-            nodesById={index.others}
-            {...arrowLook}
-          />
-          {drawing.arrow && temporaryEnd ? (
-            <TemporaryArrow
-              start={drawing.arrow.start}
-              end={temporaryEnd}
-              bidirectional={bidirectional}
-              thickness={arrowThickness}
+      {measured ? (
+        <Stage
+          ref={attachStage}
+          width={canvasSize.width}
+          height={canvasSize.height}
+          x={view.pan.x}
+          y={view.pan.y}
+          scaleX={view.zoom}
+          scaleY={view.zoom}
+          draggable
+          onMouseDown={onMouseDown}
+          onMouseUp={onMouseUpOrLeave}
+          onMouseLeave={onMouseUpOrLeave}
+          onDragStart={onStageDragStart}
+          onDragMove={onStageDragMove}
+          onDragEnd={onStageDragEnd}
+          onWheel={onWheel}
+          onClick={onStageClick}
+          onTouchMove={onTouchMove}
+          onTouchEnd={() => {
+            pinchDistance.current = null;
+          }}
+        >
+          <GridLayer area={area} showGrid={view.gridVisible} colours={colours} />
+          <Layer name="nodes" listening={listening}>
+            {project ? null : <Text x={80} y={60} text={EMPTY_PROJECT_TEXT} fontSize={20} fill="#475569" listening={false} />}
+            <FileNodesLayer
+              nodes={nodes}
+              selectedIds={selectedNodeIds}
+              snapToGrid={props.snapToGrid}
+              gridVisible={view.gridVisible}
+              snapTargetId={drawing.dropTargetId}
+              highlightIds={props.highlightNodeIds}
+              searchFocusNodeId={props.searchFocusNodeId}
+              criticalScores={props.criticalScores}
+              bounds={bounds}
+              onSelect={props.onSelectNodes}
+              onOpen={props.onOpenNode}
+              onDragStart={onDragNodeStart}
+              onDragMove={onDragNodeMove}
+              onDragEnd={onDragNodeEnd}
+              onContextMenu={onNodeContextMenu}
+              onAnchorDragStart={drawing.start}
+              onAnchorDragMove={drawing.move}
+              onAnchorDragEnd={drawing.end}
             />
-          ) : null}
-        </Layer>
-        {/* The dragged card's arrows, above the others until the drag ends. */}
-        <Layer name={ARROW_DRAG_LAYER} listening={listening}>
-          {arrows.moving.length > 0 ? (
+          </Layer>
+          {/* The dragged card, lifted here by its own handlers; React puts nothing in it. */}
+          <Layer name={CARD_DRAG_LAYER} listening={listening} />
+          <AlignmentGuidesLayer enabled={props.alignmentGuides} guides={guides} area={area} />
+          <PrivilegeShieldsLayer
+            nodes={index.others}
+            matches={matches}
+            movingId={movingId}
+            bounds={bounds}
+            visible
+          />
+          {/* The dragged card's shield, above the others until the drag ends. */}
+          <DraggedShieldLayer node={movingShielded} place={dragPlace} visible />
+          <Layer name="arrows" listening={listening}>
             <RelationshipsLayer
-              relationships={arrows.moving}
-              nodesById={nodesById}
+              relationships={arrows.resting}
+              nodesById={index.others}
               {...arrowLook}
             />
-          ) : null}
-        </Layer>
-        <Layer name="relationship-handles" listening={listening}>
-          <RelationshipHandles
-            relationships={shownRelationships}
-            nodesById={nodesById}
-            selectedId={selectedRelationshipId}
-            onUpdate={onHandleUpdate}
-            onRequestLabel={onRequestLabel}
-          />
-        </Layer>
-        <Layer name="selection" listening={false} />
-        <Layer name="ui" />
-      </Stage>
+            {drawing.arrow && temporaryEnd ? (
+              <TemporaryArrow
+                start={drawing.arrow.start}
+                end={temporaryEnd}
+                bidirectional={bidirectional}
+                thickness={arrowThickness}
+              />
+            ) : null}
+          </Layer>
+          {/* The dragged card's arrows, above the others until the drag ends. */}
+          <Layer name={ARROW_DRAG_LAYER} listening={listening}>
+            {arrows.moving.length > 0 ? (
+              <RelationshipsLayer
+                relationships={arrows.moving}
+                nodesById={nodesById}
+                {...arrowLook}
+              />
+            ) : null}
+          </Layer>
+          <Layer name="relationship-handles" listening={listening}>
+            <RelationshipHandles
+              relationships={shownRelationships}
+              nodesById={nodesById}
+              selectedId={selectedRelationshipId}
+              onUpdate={onHandleUpdate}
+              onRequestLabel={onRequestLabel}
+            />
+          </Layer>
+          <Layer name="selection" listening={false} />
+          <Layer name="ui" />
+        </Stage>
+      ) : null}
 
       <CanvasCornerButtons gridVisible={view.gridVisible} onToggleGrid={props.onToggleGrid} onZoomToFit={zoomToFit} />
       <CanvasToolbar

@@ -3,7 +3,7 @@
 
 import type Konva from "konva";
 import { memo } from "react";
-import { Group, Line, Rect } from "react-konva";
+import { Group, Line, Rect } from "./konvaElements";
 import type { FileNode } from "@contract";
 
 export type AnchorName = "top" | "right" | "bottom" | "left";

@@ -2,7 +2,7 @@
 // listens to the pointer; a press on it belongs to the stage.
 
 import { memo, useMemo } from "react";
-import { Layer } from "react-konva";
+import { Layer } from "./konvaElements";
 import { GRID_SIZE, gridLines, type CanvasColours, type Rect as Area } from "./model";
 import { backgroundPart, gridPart } from "./parts";
 import { PartShape } from "./PartShape";

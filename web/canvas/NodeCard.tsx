@@ -3,7 +3,7 @@
 
 import type Konva from "konva";
 import { memo } from "react";
-import { Rect } from "react-konva";
+import { Rect } from "./konvaElements";
 import type { FileNode } from "@contract";
 import { CardAnchors, type AnchorHandlers } from "./CardAnchors";
 import { CardGroup } from "./cardGroup";

@@ -4,7 +4,7 @@
 
 import type Konva from "konva";
 import { useCallback, useLayoutEffect, useRef, type ComponentType, type ReactNode } from "react";
-import { Arrow, Circle, Group, Label, Path, Rect, Shape, Tag, Text } from "react-konva";
+import { Arrow, Circle, Group, Label, Path, Rect, Shape, Tag, Text } from "./konvaElements";
 import { strokeGridLines } from "./gridStroke";
 import type { GridLines } from "./model";
 import type { ScenePart, ScenePartKind } from "./parts";

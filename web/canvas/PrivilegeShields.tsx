@@ -4,7 +4,7 @@
 // It never takes pointer events and never decides which node matches.
 
 import { memo, useMemo } from "react";
-import { Layer } from "react-konva";
+import { Layer } from "./konvaElements";
 import type { Id } from "@contract";
 import type { LiveValue } from "./liveValue";
 import { useLiveValue } from "./liveValue";

@@ -3,7 +3,7 @@
 
 import type Konva from "konva";
 import { memo, useMemo } from "react";
-import { Group } from "react-konva";
+import { Group } from "./konvaElements";
 import type { Relationship } from "@contract";
 import type { ArrowPath, ArrowStyle } from "./model";
 import { ARROW_CURVE, arrowPart } from "./parts";

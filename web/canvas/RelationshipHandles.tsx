@@ -4,7 +4,7 @@
 
 import type Konva from "konva";
 import { memo } from "react";
-import { Circle } from "react-konva";
+import { Circle } from "./konvaElements";
 import type { FileNode, Id, Relationship } from "@contract";
 import { nodeCenter, relationshipControlPoint } from "./model";
 import { controlHandlePart } from "./parts";

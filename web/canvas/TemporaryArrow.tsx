@@ -1,7 +1,7 @@
 // The dashed arrow shown while a relationship is dragged out of a card's anchor. It never
 // listens to the pointer, so the release lands on the card below.
 
-import { Arrow } from "react-konva";
+import { Arrow } from "./konvaElements";
 import type { Point } from "./model";
 
 export interface TemporaryArrowProps {

@@ -3,7 +3,7 @@
 // the cards near the view, and a frame pays only for those in it. It never leaves out a
 // draw into a cache, and draws whenever it cannot tell where it lands.
 
-import Konva from "konva";
+import Konva from "konva/lib/Core";
 import type { Canvas as KonvaCanvas, HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import type { Group } from "react-konva";
 import { combine, NODE_HEIGHT, NODE_WIDTH, reachesCanvas, type Bounds } from "./model";
