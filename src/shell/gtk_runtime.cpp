@@ -16,7 +16,6 @@
 #include "shell/drop_target.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar.h"
-#include "shell/software_gl.h"
 #include "shell/web_view.h"
 
 namespace corvanta::shell {
@@ -95,8 +94,6 @@ Status GtkRuntime::build(AppBuilder builder, AppContext context) {
   context_ = std::move(context);
   g_set_prgname(context_.product.package_name.c_str());
   g_set_application_name(context_.product.name.c_str());
-  // Before GTK starts its threads and before the web process inherits the environment.
-  prefer_cpu_painting_without_gpu();
   GError* error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
     std::string message = error ? error->message : "cannot open the display";

@@ -10,7 +10,6 @@ namespace corvanta::shell {
 namespace {
 
 constexpr const char* kDriFolder = "/dev/dri";
-constexpr const char* kCpuPaintingVariable = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
 
 }  // namespace
 
@@ -31,10 +30,6 @@ bool gl_is_software_only() {
     return !usable;
   }();
   return software;
-}
-
-void prefer_cpu_painting_without_gpu() {
-  if (gl_is_software_only()) g_setenv(kCpuPaintingVariable, "1", FALSE);
 }
 
 }  // namespace corvanta::shell

@@ -102,8 +102,12 @@ WebKitWebView* create_web_view(WebKitWebContext* context, bool automation, bool 
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  // Without a GPU the map's canvases are drawn faster, and held in less memory, on the CPU.
-  if (gl_is_software_only()) webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
+  // Without a GPU the page is drawn on the CPU, as when compositing is switched off: faster
+  // to the first picture and in less memory than through software GL (see software_gl.h).
+  if (gl_is_software_only()) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
+  }
   // The page's console lines help when the driver runs the app; a user's run keeps them.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation || startup_trace_on());
 
