@@ -91,6 +91,21 @@ describe("empty layer bitmaps", () => {
     expect(bitmap(stage.getLayers()[2])).toEqual([120, 80]);
   });
 
+  it("never sizes an empty layer's bitmap to the stage as the stage adds or resizes it", () => {
+    const stage = stageWith();
+    const release = keepEmptyLayersBitmapFree(stage);
+    const drag = new Konva.Layer();
+    const element = drag.getCanvas()._canvas;
+    const widths = vi.spyOn(HTMLCanvasElement.prototype, "width", "set");
+    stage.add(drag);
+    stage.size({ width: 200, height: 150 });
+    const given = widths.mock.calls.filter((_, call) => widths.mock.contexts[call] === element).map(([width]) => width);
+    widths.mockRestore();
+    expect(given.every((width) => width === 0)).toBe(true);
+    expect(bitmap(drag)).toEqual([0, 0]);
+    release();
+  });
+
   it("stops fitting once undone", () => {
     const drag = new Konva.Layer();
     const release = keepEmptyLayersBitmapFree(stageWith(drag));

@@ -37,13 +37,30 @@ function keepEmptyHitCanvasFree(layer: Konva.Layer): () => void {
   };
 }
 
+const NO_SIZE = { width: 0, height: 0 };
+
+/**
+ * The stage sizes each layer's bitmap to itself as it adds the layer and at every resize; an
+ * empty layer's stays 0x0 instead of being made at full size only to be let go at its draw.
+ * Answers the undo.
+ */
+function keepEmptySceneCanvasFree(layer: Konva.Layer): () => void {
+  const stageSized = layer._setSize;
+  layer._setSize = (size) => stageSized.call(layer, layer.hasChildren() ? size : NO_SIZE);
+  return () => {
+    delete (layer as { _setSize?: unknown })._setSize;
+  };
+}
+
 /** Fits the layer before each of its draws; answers the undo. */
 function fitLayer(layer: Konva.Layer): () => void {
+  const undoScene = keepEmptySceneCanvasFree(layer);
   const undoHit = keepEmptyHitCanvasFree(layer);
   layer.on("beforeDraw.emptyBitmap", () => fitLayerBitmap(layer));
   return () => {
     layer.off("beforeDraw.emptyBitmap");
     undoHit();
+    undoScene();
   };
 }
 
