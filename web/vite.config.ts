@@ -17,6 +17,9 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     target: "es2021",
+    // An ASCII-only script is held and parsed by the engine as one byte per character: a few
+    // emoji and arrows in the texts would otherwise make it keep the whole bundle as UTF-16.
+    rolldownOptions: { output: { charset: "ascii" } },
   },
   test: {
     environment: "jsdom",
