@@ -160,3 +160,28 @@ describe("a card drag on the map", () => {
     ]);
   });
 });
+
+describe("the map's first picture", () => {
+  it("draws each layer once, with the stage already where the view has it", () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame"] });
+    const draws: Array<{ layer: string; x: number; y: number; scale: number }> = [];
+    const drawn = vi.spyOn(Konva.Layer.prototype, "drawScene").mockImplementation(function (this: Konva.Layer) {
+      const stage = this.getStage()!;
+      draws.push({ layer: this.name(), x: stage.x(), y: stage.y(), scale: stage.scaleX() });
+      return this;
+    });
+    try {
+      const { stage } = mapOf({ viewport: { zoom: 1.5, pan: { x: 40, y: -30 }, gridVisible: true } });
+      act(() => {
+        vi.advanceTimersToNextFrame();
+        vi.advanceTimersToNextFrame();
+      });
+      const layers = stage.getLayers().map((layer) => layer.name());
+      expect(draws.map(({ layer }) => layer).sort()).toEqual([...layers].sort());
+      expect(draws.filter(({ x, y, scale }) => x !== 40 || y !== -30 || scale !== 1.5)).toEqual([]);
+    } finally {
+      drawn.mockRestore();
+      vi.useRealTimers();
+    }
+  });
+});

@@ -44,6 +44,7 @@ import {
   type IndexedNodes,
   type Point,
   type RelationshipChanges,
+  type Viewport,
 } from "./model";
 import { FileNodesLayer } from "./FileNodesLayer";
 import { GridLayer } from "./GridLayer";
@@ -94,6 +95,15 @@ function watchMapStage(stage: Konva.Stage): () => void {
   };
 }
 
+/**
+ * Gives a new stage the place, scale and dragging its props give it: react-konva sets them
+ * only after it has added (and drawn) the layers, and any change of them draws every layer
+ * again.
+ */
+function placeStage(stage: Konva.Stage, view: Viewport): void {
+  stage.setAttrs({ x: view.pan.x, y: view.pan.y, scaleX: view.zoom, scaleY: view.zoom, draggable: true });
+}
+
 function isBackground(target: Konva.Node, stage: Konva.Stage): boolean {
   return target === stage || target.getLayer()?.name() === "grid";
 }
@@ -105,15 +115,6 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
 
   const containerRef = useRef<HTMLDivElement>(null);
   const stageRef = useRef<Konva.Stage | null>(null);
-  // Set up as the stage is made, before it adds and draws its layers: empty layers hold no
-  // stage-sized bitmap while they stay empty, and adding a layer draws only that layer.
-  const releaseLayers = useRef<(() => void) | null>(null);
-  const attachStage = useCallback((stage: Konva.Stage | null) => {
-    if (stage === stageRef.current) return;
-    releaseLayers.current?.();
-    stageRef.current = stage;
-    releaseLayers.current = stage ? watchMapStage(stage) : null;
-  }, []);
   const size = useElementSize(containerRef);
   // The stage is made once the frame has been measured, in the render that follows before
   // the first picture: made at its size, its canvases are not resized and drawn again.
@@ -129,6 +130,20 @@ export const CanvasView = forwardRef<CanvasViewHandle, CanvasViewProps>(function
     props.viewport,
     stageRef,
     props.onViewportChange,
+  );
+  // Set up as the stage is made, before it adds and draws its layers: empty layers hold no
+  // stage-sized bitmap while they stay empty, adding a layer draws only that layer, and the
+  // stage already stands where the view has it, so its props change nothing a moment later.
+  const releaseLayers = useRef<(() => void) | null>(null);
+  const attachStage = useCallback(
+    (stage: Konva.Stage | null) => {
+      if (stage === stageRef.current) return;
+      releaseLayers.current?.();
+      stageRef.current = stage;
+      if (stage) placeStage(stage, viewRef.current);
+      releaseLayers.current = stage ? watchMapStage(stage) : null;
+    },
+    [viewRef],
   );
   const exportCanvas = useCanvasCapture(stageRef, {
     nodes,
