@@ -18,20 +18,30 @@ const ITEM =
 export const DropdownMenuContent = forwardRef<
   ElementRef<typeof MenuPrimitive.Content>,
   ComponentPropsWithoutRef<typeof MenuPrimitive.Content>
->(function DropdownMenuContent({ className, sideOffset = 4, ...props }, ref) {
+>(function DropdownMenuContent(props, ref) {
   return (
     <MenuPrimitive.Portal>
-      <MenuPrimitive.Content
-        ref={ref}
-        sideOffset={sideOffset}
-        className={cn(
-          "z-50 min-w-[8rem] overflow-hidden rounded-md border border-border-color bg-bg-primary p-1 text-text-primary shadow-md",
-          "dark:border-[#1e293b] dark:bg-[#020617] dark:text-[#f8fafc]",
-          className,
-        )}
-        {...props}
-      />
+      <MenuPanel ref={ref} {...props} />
     </MenuPrimitive.Portal>
+  );
+});
+
+// Made only while the menu is open: a closed menu does not work out its panel's classes.
+const MenuPanel = forwardRef<
+  ElementRef<typeof MenuPrimitive.Content>,
+  ComponentPropsWithoutRef<typeof MenuPrimitive.Content>
+>(function MenuPanel({ className, sideOffset = 4, ...props }, ref) {
+  return (
+    <MenuPrimitive.Content
+      ref={ref}
+      sideOffset={sideOffset}
+      className={cn(
+        "z-50 min-w-[8rem] overflow-hidden rounded-md border border-border-color bg-bg-primary p-1 text-text-primary shadow-md",
+        "dark:border-[#1e293b] dark:bg-[#020617] dark:text-[#f8fafc]",
+        className,
+      )}
+      {...props}
+    />
   );
 });
 

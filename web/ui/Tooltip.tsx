@@ -12,19 +12,29 @@ export const TooltipTrigger = TooltipPrimitive.Trigger;
 export const TooltipContent = forwardRef<
   ElementRef<typeof TooltipPrimitive.Content>,
   ComponentPropsWithoutRef<typeof TooltipPrimitive.Content>
->(function TooltipContent({ className, sideOffset = 6, ...props }, ref) {
+>(function TooltipContent(props, ref) {
   return (
     <TooltipPrimitive.Portal>
-      <TooltipPrimitive.Content
-        ref={ref}
-        sideOffset={sideOffset}
-        className={cn(
-          "z-50 overflow-hidden rounded-md border border-border-color bg-bg-primary px-3 py-1.5 text-xs text-text-primary shadow-lg",
-          "dark:border-white/10 dark:bg-[#0f172a]/90 dark:text-[#f1f5f9]",
-          className,
-        )}
-        {...props}
-      />
+      <TooltipPanel ref={ref} {...props} />
     </TooltipPrimitive.Portal>
+  );
+});
+
+// Made only while the tooltip shows: a hidden one does not work out its panel's classes.
+const TooltipPanel = forwardRef<
+  ElementRef<typeof TooltipPrimitive.Content>,
+  ComponentPropsWithoutRef<typeof TooltipPrimitive.Content>
+>(function TooltipPanel({ className, sideOffset = 6, ...props }, ref) {
+  return (
+    <TooltipPrimitive.Content
+      ref={ref}
+      sideOffset={sideOffset}
+      className={cn(
+        "z-50 overflow-hidden rounded-md border border-border-color bg-bg-primary px-3 py-1.5 text-xs text-text-primary shadow-lg",
+        "dark:border-white/10 dark:bg-[#0f172a]/90 dark:text-[#f1f5f9]",
+        className,
+      )}
+      {...props}
+    />
   );
 });
