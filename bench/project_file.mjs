@@ -127,6 +127,10 @@ async function oneRun(run) {
     await app.close({ keepRoot: true });
     app = await startApp({ root: app.root });
     await waitFor(() => app.script("return !!window.__corvantaTest"), "the page did not load again");
+    // Timed once the start-up is over (the map drawn, the launch's update check asked), as a
+    // user's export is: not against the first render and the first reads.
+    await waitFor(() => app.script("return !!document.querySelector('canvas')"), "the map was not drawn again");
+    await new Promise((resolve) => setTimeout(resolve, 2000));
     const answerMs = await inPage(
       app,
       `const [projectId] = arguments;

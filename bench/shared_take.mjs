@@ -1,6 +1,7 @@
 // A large command answer taken by the page, stage by stage, each run in a fresh app (the
 // first large answer of a web process is the one the page waits for): the reply that names
-// its token, the take from the page's extension, and JSON.parse. By default the answer is
+// its token, then, as the bridge takes it, the engine's parse of the shared bytes
+// (BENCH_TAKE=text: the text's take from the page's extension, and JSON.parse). By default the answer is
 // the bundle of the project-file benchmark's 200-file, 50 MiB project (nearly all ASCII);
 // BENCH_TEXT_MIB=N makes it instead a project list holding N MiB of text past ASCII. Run
 // through bench/shared-take.sh. Also the web process's resident size before the command,
@@ -15,6 +16,7 @@ import { residentBytesOf, webProcessOf } from "./web_process.mjs";
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const TEXT_MIB = Number(process.env.BENCH_TEXT_MIB ?? 0);
 const IDLE_S = Number(process.env.BENCH_IDLE_S ?? 10);
+const AS_TEXT = process.env.BENCH_TAKE === "text";
 const mib = (bytes) => Math.round(bytes / 2 ** 20);
 const FILES = 200;
 const FILE_BYTES = (50 * 1024 * 1024) / FILES;
@@ -41,27 +43,28 @@ async function oneRun(run) {
     const web = webProcessOf(app.pid);
     const residentBefore = residentBytesOf(web);
     const stages = await app.session.executeAsyncScript(
-      `const [command, done] = arguments;
+      `const [command, asText, done] = arguments;
        const message = JSON.stringify({ kind: "command", ...command });
        (async () => {
          const asked = performance.now();
          const reply = await window.webkit.messageHandlers.corvanta.postMessage(message);
          const replied = performance.now();
          // As the bridge does: an answer that came after its reply is looked for again.
+         const take = asText ? (token) => window.__corvantaShared.take(token) : (token) => window.__corvantaShared.takeParsed(token);
          let tries = 0;
-         let text = window.__corvantaShared.take(reply.shared);
-         for (; text === null && tries < 1000; tries++) {
+         let taken = take(reply.shared);
+         for (; taken === null && tries < 1000; tries++) {
            await new Promise((resolve) => setTimeout(resolve, 5));
-           text = window.__corvantaShared.take(reply.shared);
+           taken = take(reply.shared);
          }
-         const taken = performance.now();
-         const answer = JSON.parse(text);
+         const tookAt = performance.now();
+         const answer = asText ? JSON.parse(taken) : taken[0];
          const parsed = performance.now();
          if (!answer || typeof answer !== "object") throw new Error("the answer is no object");
-         return { replyMs: replied - asked, takeMs: taken - replied, parseMs: parsed - taken,
-                  totalMs: parsed - asked, tries, characters: text.length };
+         return { replyMs: replied - asked, takeMs: tookAt - replied, parseMs: parsed - tookAt,
+                  totalMs: parsed - asked, tries };
        })().then(done, (e) => done({ error: String(e) }));`,
-      [command],
+      [command, AS_TEXT],
     );
     if (stages.error) throw new Error(stages.error);
     const residentParsed = residentBytesOf(web);
@@ -80,4 +83,4 @@ async function oneRun(run) {
 
 const median = await medianOfRuns(RUNS, oneRun);
 const keys = ["replyMs", "takeMs", "parseMs", "totalMs", "tries"];
-console.log(`median of ${RUNS}: ${keys.map((k) => `${k} ${median(k)}`).join(", ")}; load now ${load()}`);
+console.log(`${AS_TEXT ? "text taken, then JSON.parse" : "parsed from the shared bytes"}, median of ${RUNS}: ${keys.map((k) => `${k} ${median(k)}`).join(", ")}; load now ${load()}`);

@@ -38,6 +38,31 @@ test("the page's scheme serves no path holding a NUL", async () => {
     assert.equal(again, null);
     assert.deepEqual(await app.command("list_projects").then((r) => JSON.parse(r.ok)[0].description), description);
 
+    // Parsed by the engine from the shared bytes, taken once, the same value as its text
+    // parsed; also for an answer that ends exactly where a memory page ends.
+    const parsed = await app.session.executeAsyncScript(
+      `const done = arguments[0];
+       const shared = window.__corvantaShared;
+       const post = (name, args = {}) => window.webkit.messageHandlers.corvanta.postMessage(JSON.stringify({ kind: "command", name, args }));
+       const answerText = async () => shared.take((await post("list_projects")).shared);
+       (async () => {
+         const text = await answerText();
+         const token = (await post("list_projects")).shared;
+         const same = JSON.stringify(shared.takeParsed(token)) === JSON.stringify([JSON.parse(text)]);
+         const again = shared.takeParsed(token);
+         const [project] = JSON.parse(text);
+         const bytes = new TextEncoder().encode(text).length;
+         const filled = project.description + "a".repeat(Math.ceil(bytes / 4096 + 1) * 4096 - bytes);
+         await post("delete_project", { id: project.id });
+         await post("create_project", { payload: { name: project.name, description: filled } });
+         const filledBytes = new TextEncoder().encode(await answerText()).length;
+         const [[atPageEnd]] = shared.takeParsed((await post("list_projects")).shared);
+         return [same, again, filledBytes % 4096, atPageEnd.description === filled];
+       })().then(done, (e) => done(String(e)));`,
+      [],
+    );
+    assert.deepEqual(parsed, [true, null, 0, true]);
+
     // Answers of several slices, made and checked in the page, arrive exactly as sent: one
     // pure ASCII, one with characters past ASCII in its later slice only.
     const arrived = await app.session.executeAsyncScript(

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   invokeCommand,
+  invokePluginText,
   MAX_WRITE_FILE_BYTES,
   WRITE_CHUNK_BYTES,
   setBridgeTransport,
@@ -201,15 +202,34 @@ describe("invokeCommand through the native bridge", () => {
     let arrived = false;
     setTimeout(() => (arrived = true), 20);
     vi.stubGlobal("__corvantaShared", {
-      take: (token: string) => (asked.push(token), arrived ? text : null),
+      take: (token: string) => (asked.push(`text ${token}`), arrived ? text : null),
       takeBytes: () => null,
+      takeParsed: (token: string) => (asked.push(`parsed ${token}`), arrived ? [JSON.parse(text)] : null),
     });
+    // A command's answer is parsed from the shared bytes; a text one is taken as text.
     await expect(invokeCommand("export_project_bundle", { projectId: 1 })).resolves.toEqual(JSON.parse(text));
-    expect(new Set(asked)).toEqual(new Set(["7"]));
+    expect(new Set(asked)).toEqual(new Set(["parsed 7"]));
+    asked.length = 0;
+    await expect(invokePluginText("fs", "readTextFile", { path: "/a" })).resolves.toBe(text);
+    expect(new Set(asked)).toEqual(new Set(["text 7"]));
+  });
+
+  it("answers a shared answer that parses to null, and rejects with the text of one that cannot be read", async () => {
+    nativeBridge(async () => ({ shared: "7" }));
+    vi.stubGlobal("__corvantaShared", { take: () => null, takeBytes: () => null, takeParsed: () => [null] });
+    await expect(invokeCommand("get_node", { id: 1 })).resolves.toBeNull();
+    vi.stubGlobal("__corvantaShared", {
+      take: () => null,
+      takeBytes: () => null,
+      takeParsed: () => {
+        throw new Error("The shared answer 7 could not be read");
+      },
+    });
+    await expect(invokeCommand("get_node", { id: 1 })).rejects.toBe("The shared answer 7 could not be read");
   });
 
   it.each([
-    ["never comes", { take: () => null, takeBytes: () => null }, "The shared answer 7 never arrived"],
+    ["never comes", { take: () => null, takeBytes: () => null, takeParsed: () => null }, "The shared answer 7 never arrived"],
     ["has no extension to come from", undefined, "The page cannot take a shared answer: its extension is not loaded"],
   ])("rejects when a shared answer %s", async (_, extension, expected) => {
     vi.useFakeTimers();

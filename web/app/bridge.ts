@@ -32,6 +32,11 @@ export interface BridgeTransport {
   /** Resolves with the answer's JSON text, rejects with the error text. */
   request(message: BridgeRequest): Promise<string>;
   /**
+   * Resolves with the answer parsed, rejects with the error text. Without it, the text
+   * `request` answers is parsed.
+   */
+  requestValue?(message: BridgeRequest): Promise<unknown>;
+  /**
    * Writes one chunk of raw bytes, without turning them into a JSON array. The first chunk
    * (no `write`) opens a write into a temporary file of its own beside the destination and,
    * unless it is the last, resolves with the write's id; every later chunk names that id,
@@ -55,6 +60,8 @@ type EventHandler = (payload: unknown) => void;
 interface SharedAnswers {
   take(token: string): string | null;
   takeBytes(token: string): ArrayBuffer | null;
+  /** The answer parsed by the engine from the shared bytes, in an array of one. */
+  takeParsed(token: string): [unknown] | null;
 }
 
 interface WebKitMessageHandler {
@@ -121,6 +128,8 @@ function sharedAnswers(): SharedAnswers {
 export const takeSharedText = (token: string) => takeShared(token, (t) => sharedAnswers().take(t));
 /** A file's bytes, handed over in shared memory. */
 export const takeSharedBytes = (token: string) => takeShared(token, (t) => sharedAnswers().takeBytes(t));
+// A large answer's value: parsed from the shared bytes, with no copy of its text made first.
+const takeSharedValue = async (token: string) => (await takeShared(token, (t) => sharedAnswers().takeParsed(t)))[0];
 
 // Read as bytes, decoded while they arrive: tens of megabytes never cross the message bridge
 // as one string.
@@ -138,18 +147,42 @@ async function fetchAnswer(path: string): Promise<string> {
   return pieces.join("");
 }
 
+// The native side's reply, or its error text.
+async function post(message: BridgeRequest): Promise<unknown> {
+  const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
+  if (!handler) throw "The native bridge is not available";
+  try {
+    return await handler.postMessage(JSON.stringify(message));
+  } catch (reason) {
+    throw errorText(reason);
+  }
+}
+
+async function replyText(reply: unknown): Promise<string> {
+  if (typeof reply === "string") return reply;
+  const shared = largeAnswer(reply, "shared");
+  if (shared !== null) return takeSharedText(shared);
+  const fetched = largeAnswer(reply, "fetch");
+  if (fetched !== null) return fetchAnswer(fetched);
+  return JSON.stringify(reply ?? null);
+}
+
+const parsedAnswer = (text: string): unknown => (text === "" ? null : JSON.parse(text));
+
 const webkitTransport: BridgeTransport = {
   async request(message) {
-    const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
-    if (!handler) throw "The native bridge is not available";
+    const reply = await post(message);
     try {
-      const reply = await handler.postMessage(JSON.stringify(message));
-      if (typeof reply === "string") return reply;
+      return await replyText(reply);
+    } catch (reason) {
+      throw errorText(reason);
+    }
+  },
+  async requestValue(message) {
+    const reply = await post(message);
+    try {
       const shared = largeAnswer(reply, "shared");
-      if (shared !== null) return await takeSharedText(shared);
-      const fetched = largeAnswer(reply, "fetch");
-      if (fetched !== null) return await fetchAnswer(fetched);
-      return JSON.stringify(reply ?? null);
+      return shared !== null ? await takeSharedValue(shared) : parsedAnswer(await replyText(reply));
     } catch (reason) {
       throw errorText(reason);
     }
@@ -179,8 +212,8 @@ export function setBridgeTransport(next: BridgeTransport | null): void {
 }
 
 async function send<T>(message: BridgeRequest): Promise<T> {
-  const text = await transport.request(message);
-  return (text === "" ? null : JSON.parse(text)) as T;
+  if (transport.requestValue) return (await transport.requestValue(message)) as T;
+  return parsedAnswer(await transport.request(message)) as T;
 }
 
 /** Calls an own command; rejects with the command's error text. */

@@ -112,7 +112,7 @@ describe("whole reads through the page's extension", () => {
   });
 
   it("reads a file the native side sends in chunks all the same", async () => {
-    vi.stubGlobal("__corvantaShared", { take: () => null, takeBytes: () => null });
+    vi.stubGlobal("__corvantaShared", { take: () => null, takeBytes: () => null, takeParsed: () => null });
     const bytes = Uint8Array.from({ length: 10 }, (_, i) => i);
     const calls = chunkedFile(bytes, 4);
     expect(await readFileBytes("/h/big.bin")).toEqual(bytes);

@@ -1,7 +1,7 @@
 // Loaded by WebKit into the web process. Lets the app's own page take large answers that
 // the app process hands over in shared memory: over the page's scheme or the message
 // bridge, WebKit carries them in 8 KiB pieces, about 100 MB/s. The page takes each one
-// once, as text or as bytes. Offered to the main frame of the app's origin only; an answer
+// once, as text, as bytes or parsed. Offered to the main frame of the app's origin only; an answer
 // left unclaimed for a minute goes. It never gives the page a buffer over memory of its
 // own: the engine ends the process for a buffer outside its heap.
 
@@ -270,6 +270,50 @@ JSCValue* take_bytes(const char* token, gpointer) {
   return bytes ? bytes->buffer : unreadable(context, token);
 }
 
+// The answer's bytes mapped read-only and followed by a NUL, which ends the text for the
+// parser: past the memory file's size its last page reads as zeros, and a file that fills
+// its last page is followed by one anonymous zero page. Shared pages cost no copy.
+struct MappedText {
+  void* start = nullptr;
+  size_t length = 0;
+};
+
+std::optional<MappedText> map_with_nul(const Waiting& answer) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t file_span = (answer.size + page - 1) / page * page;
+  const size_t whole = (answer.size + 1 + page - 1) / page * page;
+  void* start = mmap(nullptr, whole, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return std::nullopt;
+  if (file_span > 0 &&
+      mmap(start, file_span, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, answer.fd, 0) == MAP_FAILED) {
+    munmap(start, whole);
+    return std::nullopt;
+  }
+  return MappedText{start, whole};
+}
+
+// takeParsed(token): [the answer parsed as JSON] once, or null when no such answer arrived.
+// The engine parses the shared bytes themselves, as JSON.parse would parse their text: no
+// buffer and no string of the whole are made on the way. Throws when they cannot be read.
+JSCValue* take_parsed(const char* token, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  const std::optional<Waiting> answer = claim(token);
+  if (!answer) return jsc_value_new_null(context);
+  const std::optional<MappedText> text = map_with_nul(*answer);
+  close_aside(answer->fd);
+  JSCValue* value = text ? jsc_value_new_from_json(context, static_cast<const char*>(text->start)) : nullptr;
+  if (text) munmap(text->start, text->length);
+  if (!value) {
+    jsc_context_clear_exception(context);
+    g_warning("[shared-answers] answer %s could not be read", token);
+    jsc_context_throw(context, (std::string("The shared answer ") + token + " could not be read").c_str());
+    return jsc_value_new_undefined(context);
+  }
+  JSCValue* taken = jsc_value_new_array(context, JSC_TYPE_VALUE, value, G_TYPE_NONE);
+  g_object_unref(value);
+  return taken;
+}
+
 void add_function(JSCContext* context, JSCValue* object, const char* name, GCallback callback) {
   JSCValue* function =
       jsc_value_new_function(context, name, callback, nullptr, nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
@@ -289,6 +333,7 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
   JSCValue* shared = jsc_value_new_object(context, nullptr, nullptr);
   add_function(context, shared, "take", G_CALLBACK(take_text));
   add_function(context, shared, "takeBytes", G_CALLBACK(take_bytes));
+  add_function(context, shared, "takeParsed", G_CALLBACK(take_parsed));
   jsc_context_set_value(context, kSharedAnswersGlobal, shared);
   g_object_unref(shared);
   g_object_unref(context);

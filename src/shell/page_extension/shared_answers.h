@@ -9,8 +9,9 @@ namespace corvanta::shell {
 inline constexpr const char* kSharedAnswerMessage = "corvanta-shared-answer";
 // The extension tells the app that it runs in a new page: answers may come this way.
 inline constexpr const char* kExtensionReadyMessage = "corvanta-page-extension-ready";
-// The global the extension gives the app's own page: take(token) answers the text and
-// takeBytes(token) the bytes in an ArrayBuffer, once, or null when no such answer arrived.
+// The global the extension gives the app's own page: take(token) answers the text,
+// takeBytes(token) the bytes in an ArrayBuffer and takeParsed(token) [the parsed JSON],
+// once, or null when no such answer arrived.
 inline constexpr const char* kSharedAnswersGlobal = "__corvantaShared";
 
 }  // namespace corvanta::shell
