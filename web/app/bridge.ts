@@ -147,17 +147,6 @@ async function fetchAnswer(path: string): Promise<string> {
   return pieces.join("");
 }
 
-// The native side's reply, or its error text.
-async function post(message: BridgeRequest): Promise<unknown> {
-  const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
-  if (!handler) throw "The native bridge is not available";
-  try {
-    return await handler.postMessage(JSON.stringify(message));
-  } catch (reason) {
-    throw errorText(reason);
-  }
-}
-
 async function replyText(reply: unknown): Promise<string> {
   if (typeof reply === "string") return reply;
   const shared = largeAnswer(reply, "shared");
@@ -169,24 +158,26 @@ async function replyText(reply: unknown): Promise<string> {
 
 const parsedAnswer = (text: string): unknown => (text === "" ? null : JSON.parse(text));
 
+// A large answer handed over in shared memory is parsed from its bytes; any other, from its text.
+async function replyValue(reply: unknown): Promise<unknown> {
+  const shared = largeAnswer(reply, "shared");
+  return shared !== null ? takeSharedValue(shared) : parsedAnswer(await replyText(reply));
+}
+
+/** Posts the message and reads the native side's reply with `read`; rejects with the error text. */
+async function answered<T>(message: BridgeRequest, read: (reply: unknown) => Promise<T>): Promise<T> {
+  const handler = window.webkit?.messageHandlers?.[BRIDGE_HANDLER];
+  if (!handler) throw "The native bridge is not available";
+  try {
+    return await read(await handler.postMessage(JSON.stringify(message)));
+  } catch (reason) {
+    throw errorText(reason);
+  }
+}
+
 const webkitTransport: BridgeTransport = {
-  async request(message) {
-    const reply = await post(message);
-    try {
-      return await replyText(reply);
-    } catch (reason) {
-      throw errorText(reason);
-    }
-  },
-  async requestValue(message) {
-    const reply = await post(message);
-    try {
-      const shared = largeAnswer(reply, "shared");
-      return shared !== null ? await takeSharedValue(shared) : parsedAnswer(await replyText(reply));
-    } catch (reason) {
-      throw errorText(reason);
-    }
-  },
+  request: (message) => answered(message, replyText),
+  requestValue: (message) => answered(message, replyValue),
   async writeChunk(path, offset, bytes, last, options, write) {
     // The length lets the native side tell a body it was handed short from an empty one.
     let query = `path=${encodeURIComponent(path)}&offset=${offset}&length=${bytes.length}`;

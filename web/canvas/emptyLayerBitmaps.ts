@@ -5,6 +5,7 @@
 // never touches a layer with content.
 
 import type Konva from "konva";
+import { aroundLayerAdds } from "./layerAdds";
 
 type FittedLayer = Konva.Layer & { _setSmoothEnabled?: () => void };
 
@@ -75,13 +76,12 @@ export function keepEmptyLayersBitmapFree(stage: Konva.Stage): () => void {
     if (!undos.has(layer)) undos.set(layer, fitLayer(layer));
   };
   for (const layer of stage.getLayers()) fit(layer);
-  const add = stage.add;
-  stage.add = function (this: Konva.Stage, ...layers: Konva.Layer[]) {
+  const undoAdds = aroundLayerAdds(stage, (layers, add) => {
     for (const layer of layers) fit(layer);
-    return add.apply(this, layers as [Konva.Layer, ...Konva.Layer[]]);
-  };
+    return add();
+  });
   return () => {
-    delete (stage as { add?: unknown }).add;
+    undoAdds();
     for (const undo of undos.values()) undo();
   };
 }

@@ -6,6 +6,7 @@
 
 import Konva from "konva/lib/Core";
 import type { Layer } from "react-konva";
+import { aroundLayerAdds } from "./layerAdds";
 
 // Kept outside the node: a field would be set back by the class's own initialiser after the
 // base constructor has already asked for a frame.
@@ -40,16 +41,12 @@ export const MapLayer = MAP_LAYER as unknown as typeof Layer;
 
 /** Lets the stage's adds draw only the layer added, not every map layer again. Answers the undo. */
 export function drawOnlyAddedLayers(stage: Konva.Stage): () => void {
-  const add = stage.add;
-  stage.add = function (this: Konva.Stage, ...layers: Konva.Layer[]) {
+  return aroundLayerAdds(stage, (_, add) => {
     addsUnderway++;
     try {
-      return add.apply(this, layers as [Konva.Layer, ...Konva.Layer[]]);
+      return add();
     } finally {
       addsUnderway--;
     }
-  };
-  return () => {
-    stage.add = add;
-  };
+  });
 }
