@@ -18,6 +18,8 @@ export interface ExportCanvasOptions {
 
 export interface ExportCanvasResult {
   dataUrl: string;
+  /** The PNG file's own bytes, when the picture is a PNG. */
+  pngBytes?: Uint8Array;
   width: number;
   height: number;
 }

@@ -5,11 +5,11 @@
 
 import type Konva from "konva";
 import { useCallback, type RefObject } from "react";
-import { encodeBase64, useLatest } from "../ui";
+import { useLatest } from "../ui";
 import type { MapState } from "./capture";
 import { loadCapture } from "./lazyCapture";
-import { svgWrapping } from "./model";
 import type { ExportCanvasOptions, ExportCanvasResult } from "./canvasViewProps";
+import { capturedPicture } from "./capturedPicture";
 
 export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, map: MapState) {
   const latestMap = useLatest(map);
@@ -18,9 +18,7 @@ export function useCanvasCapture(stageRef: RefObject<Konva.Stage | null>, map: M
       if (!stageRef.current) throw new Error("Stage not ready");
       const { captureScene, drawPng } = await loadCapture();
       const scene = captureScene(latestMap.current, options);
-      const png = `data:image/png;base64,${encodeBase64(await drawPng(scene))}`;
-      const dataUrl = options.format === "svg" ? svgWrapping(png, scene.width, scene.height) : png;
-      return { dataUrl, width: scene.width, height: scene.height };
+      return capturedPicture(await drawPng(scene), scene.width, scene.height, options.format);
     },
     [latestMap, stageRef],
   );

@@ -42,6 +42,21 @@ describe("exporting the map as a file", () => {
     expect(ports.alert).not.toHaveBeenCalled();
   });
 
+  it("writes a PNG capture's bytes as they are, without making its data URL", async () => {
+    const { ports, source } = fakes();
+    const bytes = new Uint8Array([0x89, 0x50, 0x4e, 0x47]);
+    const picture = {
+      width: 10,
+      height: 10,
+      pngBytes: bytes,
+      get dataUrl(): string {
+        throw new Error("the data URL was made");
+      },
+    };
+    await exportCanvasFile("png", defaultExportOptions, { ...source, capture: async () => picture }, ports);
+    expect(ports.writeFile.mock.calls).toEqual([["/chosen/file", bytes]]);
+  });
+
   it("writes the PNG's own bytes, the SVG's text and a PDF of the capture plus 48 pt", async () => {
     const png = fakes();
     await exportCanvasFile("png", defaultExportOptions, png.source, png.ports);

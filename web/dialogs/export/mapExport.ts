@@ -79,7 +79,7 @@ export async function exportCanvasFile(
   if (target === null) return;
   if (format === "svg") await ports.writeTextFile(target, picture.dataUrl);
   else if (format === "pdf") await ports.writeFile(target, buildCanvasPdf(picture.dataUrl, picture.width, picture.height));
-  else await ports.writeFile(target, dataUrlToBytes(picture.dataUrl));
+  else await ports.writeFile(target, picture.pngBytes ?? dataUrlToBytes(picture.dataUrl));
 }
 
 /** The report of the current project; resolves when written or cancelled, rejects on failure. */
