@@ -1,6 +1,6 @@
 // Writes from the page through the bytes channel: writes of one file never mix, a body the
-// engine cannot read is refused without ending the app, and a write killed part-way leaves
-// nothing in the folder.
+// engine cannot read is refused without ending the app, bytes given in shared memory land
+// exactly, and a write killed part-way leaves nothing in the folder.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync, readlinkSync, writeFileSync, existsSync } from "node:fs";
@@ -82,6 +82,33 @@ test("page writes never mix, and a body that cannot be read is refused", async (
       }
     }
     assert.deepEqual(readdirSync(downloads).sort(), ["shared.txt"]);
+
+    // Large chunks are given in shared memory, a view into a larger buffer among them; the
+    // file holds exactly the bytes, in order.
+    const given = join(downloads, "given.bin");
+    const size = 8 * 1024 * 1024 + 70 * 1024 + 3;
+    const outcome = await app.session.executeAsyncScript(
+      `const [path, size, done] = arguments;
+       const whole = new Uint8Array(size + 5);
+       for (let i = 0; i < whole.length; i++) whole[i] = (i * 131 + (i >> 12)) & 0xff;
+       window.__corvantaTest.writeFileBytes(path, whole.subarray(5))
+         .then(() => done("written"), (e) => done(String(e)));`,
+      [given, size],
+    );
+    assert.equal(outcome, "written");
+    const written = readFileSync(given);
+    assert.equal(written.length, size);
+    assert.ok(written.every((b, i) => b === (((i + 5) * 131 + ((i + 5) >> 12)) & 0xff)));
+    // Only a Uint8Array can be given; a token nobody gave is refused once the wait is over.
+    assert.equal(
+      await app.script(`try { window.__corvantaShared.give([1, 2]); return "given"; } catch (e) { return e.message; }`),
+      "The bytes could not be handed over: they are not a Uint8Array",
+    );
+    assert.deepEqual(await post(app, `path=${encodeURIComponent(given)}&offset=0&last=1&shared=999999`, "abc"), [
+      400,
+      `Failed to write ${given}: the bytes the page gave never arrived`,
+    ]);
+    assert.equal(readFileSync(given).length, size);
     assert.deepEqual(await app.command("list_projects"), { ok: "[]" });
   } finally {
     await app.close();

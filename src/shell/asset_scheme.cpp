@@ -3,14 +3,18 @@
 #include <libsoup/soup.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <unistd.h>
 #include <zstd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "lib/page_access/plugin_fs.h"
 #include "shell/answer_route.h"
 #include "shell/bridge.h"
+#include "shell/given_bytes.h"
 #include "shell/startup_trace.h"
 
 namespace corvanta::shell {
@@ -59,7 +63,8 @@ void not_found(WebKitURISchemeRequest* request) {
 // write ends; the request and the body are answered and let go of back on the main thread.
 struct BodyWrite {
   WebKitURISchemeRequest* request;
-  GInputStream* body;  // null for an empty body
+  GInputStream* body;  // null for an empty body, or one the page gave in shared memory
+  std::optional<GivenBytes> given;
   std::shared_ptr<PendingWrites> pending;
   FileChunk chunk;
   PathJudge judge;  // where the chunk really lands must lie in the scope
@@ -105,7 +110,17 @@ GInputStream* read_body(WebKitURISchemeRequest* request, bool& readable) {
 
 void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
   auto* job = static_cast<BodyWrite*>(raw);
-  const ReadChunk read = [job](char* buffer, size_t capacity) -> Result<size_t> {
+  uint64_t given_read = 0;  // the descriptor's offset is the giver's, so reads name their own
+  const ReadChunk read = [job, &given_read](char* buffer, size_t capacity) -> Result<size_t> {
+    if (job->given) {
+      ssize_t n = -1;
+      do {
+        n = pread(job->given->file.get(), buffer, capacity, static_cast<off_t>(given_read));
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) return fail(std::string("the given bytes cannot be read: ") + std::strerror(errno));
+      given_read += static_cast<uint64_t>(n);
+      return static_cast<size_t>(n);
+    }
     if (!job->body) return size_t{0};
     GError* error = nullptr;
     const gssize n = g_input_stream_read(job->body, buffer, capacity, nullptr, &error);
@@ -135,6 +150,31 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
 // over whole, so the page sends a large file as a sequence of bounded chunks; each streams
 // to the write's temporary file on a worker thread, so the main thread never waits for the
 // disk.
+void start_body_write(BodyWrite* job) {
+  GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
+  g_task_set_task_data(task, job, nullptr);
+  g_task_run_in_thread(task, write_body_in_thread);
+  g_object_unref(task);
+}
+
+// A chunk whose bytes the page gave in shared memory: written once they are there.
+void write_given_to_file(WebKitURISchemeRequest* request, const std::string& token,
+                         std::shared_ptr<PendingWrites> pending, FileChunk chunk, PathJudge judge) {
+  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), nullptr, std::nullopt,
+                            std::move(pending), std::move(chunk), std::move(judge), uint64_t{0}};
+  take_given_bytes(webkit_uri_scheme_request_get_web_view(request), token, [job](std::optional<GivenBytes> given) {
+    if (given) {
+      job->given = std::move(given);
+      return start_body_write(job);
+    }
+    if (job->chunk.write != 0) job->pending->forget(job->chunk.write);
+    respond(job->request, 400, "Bad Request",
+            "Failed to write " + job->chunk.target.path + ": the bytes the page gave never arrived", "text/plain", false);
+    g_object_unref(job->request);
+    delete job;
+  });
+}
+
 void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk,
                         PathJudge judge) {
   bool readable = true;
@@ -146,12 +186,8 @@ void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<Pending
                    "Failed to write " + chunk.target.path + ": the body's kind cannot be read; send raw bytes",
                    "text/plain", false);
   }
-  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, std::move(pending),
-                            std::move(chunk), std::move(judge), uint64_t{0}};
-  GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
-  g_task_set_task_data(task, job, nullptr);
-  g_task_run_in_thread(task, write_body_in_thread);
-  g_object_unref(task);
+  start_body_write(new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, std::nullopt,
+                                 std::move(pending), std::move(chunk), std::move(judge), uint64_t{0}});
 }
 
 // A flag in the query: absent, "0" or "1".
@@ -179,6 +215,7 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
   std::string offset_text;
   std::string write_text;
   std::string length_text;
+  std::string shared_token;
   bool has_last = false;
   if (const char* query = g_uri_get_query(uri)) {
     // GLib refuses a query whose values hold a NUL byte or are not UTF-8.
@@ -193,6 +230,7 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
     offset_text = text("offset");
     write_text = text("write");
     length_text = text("length");
+    shared_token = text("shared");
     has_last = g_hash_table_contains(params, "last");
     const bool flags_read =
         read_flag(params, "last", chunk.last) && read_flag(params, "createNew", chunk.target.create_new);
@@ -227,6 +265,9 @@ void handle_write_file(WebKitURISchemeRequest* request, GUri* uri, SchemeData* d
   // checked here; the worker judges what the write really opens.
   Result<PathJudge> judge = data->bridge->admit_write_file(chunk.target.path, chunk.target.beneath);
   if (!judge) return respond(request, 403, "Forbidden", judge.error(), "text/plain", false);
+  if (!shared_token.empty()) {
+    return write_given_to_file(request, shared_token, data->pending_writes, std::move(chunk), std::move(*judge));
+  }
   write_body_to_file(request, data->pending_writes, std::move(chunk), std::move(*judge));
 }
 

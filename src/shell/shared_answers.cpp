@@ -7,6 +7,7 @@
 
 #include "lib/page_access/sealed_files.h"
 #include "shell/bridge.h"
+#include "shell/given_bytes.h"
 #include "shell/page_extension/shared_answers.h"
 
 namespace corvanta::shell {
@@ -25,6 +26,7 @@ std::string executable_dir() {
 }
 
 gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer) {
+  if (receive_given_bytes(view, message)) return TRUE;
   if (std::strcmp(webkit_user_message_get_name(message), kExtensionReadyMessage) != 0) return FALSE;
   g_object_set_data(G_OBJECT(view), kReadyKey, GINT_TO_POINTER(1));
   return TRUE;
@@ -34,6 +36,7 @@ gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpoint
 // after a crash has it only once it has said so again.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
   g_object_set_data(G_OBJECT(view), kReadyKey, nullptr);
+  forget_given_bytes(view);
 }
 
 bool extension_ready(WebKitWebView* view) { return view && g_object_get_data(G_OBJECT(view), kReadyKey); }

@@ -146,6 +146,34 @@ describe("writeFileBytes", () => {
     expect(bodySizes.reduce((a, b) => a + b, 0)).toBe(size);
   }, LARGE_WRITE_TIMEOUT_MS);
 
+  it.each([
+    { what: "given in shared memory", give: (bytes: Uint8Array) => `t${bytes.length}`, firstShared: `&shared=t${WRITE_CHUNK_BYTES}` },
+    {
+      what: "sent as the body when the extension cannot give them",
+      give: () => {
+        throw "The bytes could not be handed over: no memory";
+      },
+      firstShared: "",
+    },
+  ])("a large chunk's bytes are $what; a small one's always go as the body", async ({ give, firstShared }) => {
+    const given: Uint8Array[] = [];
+    vi.stubGlobal("__corvantaShared", { give: (bytes: Uint8Array) => (given.push(bytes), give(bytes)) });
+    const sent: { url: string; body: Uint8Array | null }[] = [];
+    vi.stubGlobal("fetch", async (url: string, init: { body: Uint8Array | null }) => {
+      sent.push({ url, body: init.body });
+      return new Response(url.includes("last=1") ? "" : "17", { status: 200 });
+    });
+    const bytes = new Uint8Array(WRITE_CHUNK_BYTES + 1).map((_, i) => i % 251);
+    await writeFileBytes("/tmp/out.bin", bytes);
+    expect(sent.map((s) => s.url)).toEqual([
+      `/__bridge/write_file?path=%2Ftmp%2Fout.bin&offset=0&length=${WRITE_CHUNK_BYTES}${firstShared}`,
+      `/__bridge/write_file?path=%2Ftmp%2Fout.bin&offset=${WRITE_CHUNK_BYTES}&length=1&write=17&last=1`,
+    ]);
+    expect(given.map((b) => [b.byteOffset, b.length])).toEqual([[0, WRITE_CHUNK_BYTES]]);
+    expect(sent[0].body).toBe(firstShared ? null : given[0]);
+    expect([...sent[1].body!]).toEqual([bytes[WRITE_CHUNK_BYTES]]);
+  }, LARGE_WRITE_TIMEOUT_MS);
+
   it("hands every chunk the same options", async () => {
     const { transport, sent } = heldTransport();
     setBridgeTransport(transport);

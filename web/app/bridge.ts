@@ -62,6 +62,8 @@ interface SharedAnswers {
   takeBytes(token: string): ArrayBuffer | null;
   /** The answer parsed by the engine from the shared bytes, in an array of one. */
   takeParsed(token: string): [unknown] | null;
+  /** Hands the bytes to the native side in shared memory; answers the token a write names them by. */
+  give?(bytes: Uint8Array): string;
 }
 
 interface WebKitMessageHandler {
@@ -86,6 +88,21 @@ export const MAX_WRITE_FILE_BYTES = 2 * 1024 * 1024 * 1024;
 // The native side receives each request body whole before it can stream it, so one chunk
 // is what a write costs the main process in memory.
 export const WRITE_CHUNK_BYTES = 8 * 1024 * 1024;
+// A chunk from this size on is given to the native side in shared memory and its request
+// carries only the token: as a request's body it would cross at about 100 MB/s.
+const GIVEN_CHUNK_MIN_BYTES = 64 * 1024;
+
+/** The token of the bytes given to the native side, or null where they go as the body. */
+function givenChunk(bytes: Uint8Array): string | null {
+  const give = window.__corvantaShared?.give;
+  if (!give || bytes.length < GIVEN_CHUNK_MIN_BYTES) return null;
+  try {
+    return give(bytes);
+  } catch (error) {
+    console.warn("[bridge] the bytes go as the request's body:", error);
+    return null;
+  }
+}
 
 function errorText(reason: unknown): string {
   if (typeof reason === "string") return reason;
@@ -185,9 +202,11 @@ const webkitTransport: BridgeTransport = {
     if (last) query += "&last=1";
     if (options.createNew) query += "&createNew=1";
     if (options.beneath !== undefined) query += `&beneath=${encodeURIComponent(options.beneath)}`;
+    const given = givenChunk(bytes);
+    if (given !== null) query += `&shared=${encodeURIComponent(given)}`;
     const response = await fetch(`${BYTES_ENDPOINT}?${query}`, {
       method: "POST",
-      body: bytes as Uint8Array<ArrayBuffer>,
+      body: given === null ? (bytes as Uint8Array<ArrayBuffer>) : null,
     });
     const answer = await response.text();
     if (!response.ok) throw answer || `Failed to write ${path}`;

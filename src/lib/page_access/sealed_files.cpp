@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,14 @@ Result<UniqueFd> sealed_file_of_file(int fd, uint64_t size, const std::string& p
   Result<UniqueFd> done = sealed(std::move(*file));
   if (!done) return refused(done.error());
   return done;
+}
+
+bool is_sealed_file_of_size(int fd, uint64_t size) {
+  constexpr int kFixed = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+  const int seals = fcntl(fd, F_GET_SEALS);
+  struct stat info {};
+  return seals >= 0 && (seals & kFixed) == kFixed && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<uint64_t>(info.st_size) == size;
 }
 
 bool holds_utf8_text(int fd, uint64_t size) {

@@ -1,10 +1,13 @@
 // Loaded by WebKit into the web process. Lets the app's own page take large answers that
 // the app process hands over in shared memory: over the page's scheme or the message
 // bridge, WebKit carries them in 8 KiB pieces, about 100 MB/s. The page takes each one
-// once, as text, as bytes or parsed. Offered to the main frame of the app's origin only; an answer
-// left unclaimed for a minute goes. It never gives the page a buffer over memory of its
-// own: the engine ends the process for a buffer outside its heap.
+// once, as text, as bytes or parsed. The page's large writes go the other way: it gives
+// the app their bytes in shared memory and its request names them by token. Offered to
+// the main frame of the app's origin only; an answer left unclaimed for a minute goes. It
+// never gives the page a buffer over memory of its own: the engine ends the process for a
+// buffer outside its heap.
 
+#include <fcntl.h>
 #include <gio/gunixfdlist.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -314,6 +317,49 @@ JSCValue* take_parsed(const char* token, gpointer) {
   return taken;
 }
 
+// The bytes in a sealed memory file of their own; -1 when one cannot be made.
+int sealed_copy(const char* bytes, size_t size) {
+  const int fd = memfd_create("corvanta-given", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return -1;
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = write(fd, bytes + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  if (written == size && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// give(bytes): hands the bytes of a Uint8Array to the app in a sealed memory file and
+// answers the token the page's write names them by. The message goes out before the
+// page's request, on the same connection, so the app has the bytes by then. Throws when
+// the bytes cannot be handed over.
+JSCValue* give_bytes(JSCValue* bytes, gpointer page) {
+  static unsigned long long given = 0;
+  JSCContext* context = jsc_context_get_current();
+  const auto refused = [context](const char* why) {
+    jsc_context_throw(context, (std::string("The bytes could not be handed over: ") + why).c_str());
+    return jsc_value_new_undefined(context);
+  };
+  if (!jsc_value_is_typed_array(bytes) || jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8) {
+    return refused("they are not a Uint8Array");
+  }
+  gsize length = 0;
+  const auto* data = static_cast<const char*>(jsc_value_typed_array_get_data(bytes, &length));
+  const int fd = sealed_copy(data, length);
+  if (fd < 0) return refused(std::strerror(errno));
+  const std::string token = std::to_string(++given);
+  GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
+  WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
+      kGivenBytesMessage, g_variant_new("(st)", token.c_str(), static_cast<guint64>(length)), fds);
+  webkit_web_page_send_message_to_view(WEBKIT_WEB_PAGE(page), message, nullptr, nullptr, nullptr);
+  g_object_unref(fds);
+  return jsc_value_new_string(context, token.c_str());
+}
+
 void add_function(JSCContext* context, JSCValue* object, const char* name, GCallback callback) {
   JSCValue* function =
       jsc_value_new_function(context, name, callback, nullptr, nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
@@ -327,13 +373,18 @@ bool is_app_page(WebKitFrame* frame) {
          uri[app_origin.size()] == '/';
 }
 
-void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
+void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   if (!is_app_page(frame)) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* shared = jsc_value_new_object(context, nullptr, nullptr);
   add_function(context, shared, "take", G_CALLBACK(take_text));
   add_function(context, shared, "takeBytes", G_CALLBACK(take_bytes));
   add_function(context, shared, "takeParsed", G_CALLBACK(take_parsed));
+  // The page outlives its frames' contexts, so the function may hold it without a reference.
+  JSCValue* give = jsc_value_new_function(context, "give", G_CALLBACK(give_bytes), page, nullptr, JSC_TYPE_VALUE, 1,
+                                          JSC_TYPE_VALUE);
+  jsc_value_object_set_property(shared, "give", give);
+  g_object_unref(give);
   jsc_context_set_value(context, kSharedAnswersGlobal, shared);
   g_object_unref(shared);
   g_object_unref(context);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,34 @@ TEST(SealedFiles, HoldExactlyTheirBytesSealedWhateverTheirSize) {
     EXPECT_EQ(pwrite(file->get(), "x", 1, 0), -1);
     EXPECT_NE(ftruncate(file->get(), static_cast<off_t>(size + 1)), 0);
   }
+}
+
+TEST(SealedFiles, AreTakenOnlySealedAndOfTheirSize) {
+  Result<UniqueFd> sealed = sealed_file_of_bytes("twelve bytes");
+  ASSERT_TRUE(sealed.ok()) << sealed.error();
+  EXPECT_TRUE(is_sealed_file_of_size(sealed->get(), 12));
+  EXPECT_FALSE(is_sealed_file_of_size(sealed->get(), 11));
+  EXPECT_FALSE(is_sealed_file_of_size(sealed->get(), 13));
+
+  // Writable still, or only partly sealed: its maker could change it under the reader.
+  const struct {
+    const char* name;
+    int seals;
+  } kUnsealed[] = {{"none", 0},
+                   {"no write seal", F_SEAL_SHRINK | F_SEAL_GROW},
+                   {"no grow seal", F_SEAL_SHRINK | F_SEAL_WRITE},
+                   {"no shrink seal", F_SEAL_GROW | F_SEAL_WRITE}};
+  for (const auto& unsealed : kUnsealed) {
+    SCOPED_TRACE(unsealed.name);
+    UniqueFd file(memfd_create("test", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(write(file.get(), "twelve bytes", 12), 12);
+    if (unsealed.seals) {
+      ASSERT_EQ(fcntl(file.get(), F_ADD_SEALS, unsealed.seals), 0);
+    }
+    EXPECT_FALSE(is_sealed_file_of_size(file.get(), 12));
+  }
+  EXPECT_FALSE(is_sealed_file_of_size(-1, 0));
 }
 
 }  // namespace
