@@ -146,10 +146,6 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
   delete job;
 }
 
-// The page's exports can be as large as a file it holds. The engine hands a request's body
-// over whole, so the page sends a large file as a sequence of bounded chunks; each streams
-// to the write's temporary file on a worker thread, so the main thread never waits for the
-// disk.
 void start_body_write(BodyWrite* job) {
   GTask* task = g_task_new(nullptr, nullptr, on_body_written, nullptr);
   g_task_set_task_data(task, job, nullptr);
@@ -175,6 +171,10 @@ void write_given_to_file(WebKitURISchemeRequest* request, const std::string& tok
   });
 }
 
+// The page's exports can be as large as a file it holds. The engine hands a request's body
+// over whole, so the page sends a large file as a sequence of bounded chunks; each streams
+// to the write's temporary file on a worker thread, so the main thread never waits for the
+// disk.
 void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<PendingWrites> pending, FileChunk chunk,
                         PathJudge judge) {
   bool readable = true;
