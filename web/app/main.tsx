@@ -14,6 +14,7 @@ import { saveProjectBundle } from "../dialogs/project-file/saveProjectBundle";
 import { AutoUpdater } from "./root/AutoUpdater";
 import { shownDatabaseDamage } from "./root/damagedDatabase";
 import { installDragLogging } from "./root/pageStart";
+import { prepareClassJoins } from "../ui";
 import { watchStartup } from "./root/startupMarks";
 import { importBundlePorts, saveBundlePorts } from "./root/projectBundlePorts";
 import { useDialogStore } from "./stores/dialogStore";
@@ -26,6 +27,8 @@ import { useViewDialogStore } from "./stores/viewDialogStore";
 
 installDragLogging();
 watchStartup();
+// While the first reads are on their way, so that the first render finds this done.
+prepareClassJoins();
 
 // Only under the end-to-end driver: lets the tests reach the stores the page has no dialog for
 // yet, the file writer that only exports reach otherwise, and the project file's save and

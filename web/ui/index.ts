@@ -2,7 +2,7 @@
 // joiner and the latest-value hook. It knows nothing of the map or the stores and never
 // imports from them.
 
-export { cn } from "./cn";
+export { cn, prepareClassJoins } from "./cn";
 export { focusRing } from "./focusRing";
 export { useLatest } from "./useLatest";
 export { Spinner, type SpinnerProps } from "./Spinner";
