@@ -317,19 +317,21 @@ JSCValue* take_parsed(const char* token, gpointer) {
   return taken;
 }
 
-// The bytes in a sealed memory file of their own; -1 when one cannot be made.
+// The bytes in a sealed memory file of their own; -1, with errno set, when one cannot be made.
 int sealed_copy(const char* bytes, size_t size) {
   const int fd = memfd_create("corvanta-given", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) return -1;
-  size_t written = 0;
-  while (written < size) {
+  int failure = 0;
+  for (size_t written = 0; written < size && failure == 0;) {
     const ssize_t n = write(fd, bytes + written, size - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
+    if (n > 0) written += static_cast<size_t>(n);
+    else if (n == 0) failure = ENOSPC;
+    else if (errno != EINTR) failure = errno;
   }
-  if (written == size && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0) return fd;
+  if (failure == 0 && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0) return fd;
+  if (failure == 0) failure = errno;
   close(fd);
+  errno = failure;
   return -1;
 }
 
