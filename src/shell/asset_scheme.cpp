@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "lib/page_access/plugin_fs.h"
 #include "shell/answer_route.h"
@@ -64,7 +63,7 @@ void not_found(WebKitURISchemeRequest* request) {
 struct BodyWrite {
   WebKitURISchemeRequest* request;
   GInputStream* body;  // null for an empty body, or one the page gave in shared memory
-  std::optional<GivenBytes> given;
+  UniqueFd given;      // the sealed file of the bytes the page gave, if it gave them
   std::shared_ptr<PendingWrites> pending;
   FileChunk chunk;
   PathJudge judge;  // where the chunk really lands must lie in the scope
@@ -115,7 +114,7 @@ void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
     if (job->given) {
       ssize_t n = -1;
       do {
-        n = pread(job->given->file.get(), buffer, capacity, static_cast<off_t>(given_read));
+        n = pread(job->given.get(), buffer, capacity, static_cast<off_t>(given_read));
       } while (n < 0 && errno == EINTR);
       if (n < 0) return fail(std::string("the given bytes cannot be read: ") + std::strerror(errno));
       given_read += static_cast<uint64_t>(n);
@@ -156,9 +155,9 @@ void start_body_write(BodyWrite* job) {
 // A chunk whose bytes the page gave in shared memory: written once they are there.
 void write_given_to_file(WebKitURISchemeRequest* request, const std::string& token,
                          std::shared_ptr<PendingWrites> pending, FileChunk chunk, PathJudge judge) {
-  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), nullptr, std::nullopt,
+  auto* job = new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), nullptr, UniqueFd(),
                             std::move(pending), std::move(chunk), std::move(judge), uint64_t{0}};
-  take_given_bytes(webkit_uri_scheme_request_get_web_view(request), token, [job](std::optional<GivenBytes> given) {
+  take_given_bytes(webkit_uri_scheme_request_get_web_view(request), token, [job](UniqueFd given) {
     if (given) {
       job->given = std::move(given);
       return start_body_write(job);
@@ -186,7 +185,7 @@ void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<Pending
                    "Failed to write " + chunk.target.path + ": the body's kind cannot be read; send raw bytes",
                    "text/plain", false);
   }
-  start_body_write(new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, std::nullopt,
+  start_body_write(new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, UniqueFd(),
                                  std::move(pending), std::move(chunk), std::move(judge), uint64_t{0}});
 }
 

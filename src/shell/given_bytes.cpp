@@ -20,7 +20,7 @@ constexpr guint kArrivalWaitMs = 5000;
 using Key = std::pair<WebKitWebView*, std::string>;
 
 struct Given {
-  GivenBytes bytes;
+  UniqueFd file;
   gint64 arrived_us = 0;
 };
 
@@ -47,7 +47,7 @@ gboolean give_up_waiting(gpointer raw) {
   if (found != waiters.end()) {
     GivenBytesTaker take = std::move(found->second.take);
     waiters.erase(found);
-    take(std::nullopt);
+    take(UniqueFd());
   }
   return G_SOURCE_REMOVE;
 }
@@ -72,17 +72,16 @@ bool receive_given_bytes(WebKitWebView* view, WebKitUserMessage* message) {
     return true;
   }
   const Key key{view, token};
-  GivenBytes bytes{std::move(file), size};
   if (auto waiting = waiters.find(key); waiting != waiters.end()) {
     GivenBytesTaker take = std::move(waiting->second.take);
     g_source_remove(waiting->second.timeout);
     waiters.erase(waiting);
-    take(std::move(bytes));
+    take(std::move(file));
     return true;
   }
   const gint64 now = g_get_monotonic_time();
   drop_unclaimed(now);
-  given[key] = Given{std::move(bytes), now};
+  given[key] = Given{std::move(file), now};
   g_timeout_add_seconds(static_cast<guint>(kUnclaimedLifetimeUs / G_USEC_PER_SEC) + 1, drop_unclaimed_when_due, nullptr);
   return true;
 }
@@ -90,12 +89,12 @@ bool receive_given_bytes(WebKitWebView* view, WebKitUserMessage* message) {
 void take_given_bytes(WebKitWebView* view, const std::string& token, GivenBytesTaker take) {
   Key key{view, token};
   if (auto found = given.find(key); found != given.end()) {
-    GivenBytes bytes = std::move(found->second.bytes);
+    UniqueFd file = std::move(found->second.file);
     given.erase(found);
-    return take(std::move(bytes));
+    return take(std::move(file));
   }
   // A token is taken once: a second request for the same one waits for nothing.
-  if (waiters.contains(key)) return take(std::nullopt);
+  if (waiters.contains(key)) return take(UniqueFd());
   const guint timeout = g_timeout_add_full(G_PRIORITY_DEFAULT, kArrivalWaitMs, give_up_waiting, new Key(key),
                                            [](gpointer raw) { delete static_cast<Key*>(raw); });
   waiters.emplace(std::move(key), Waiter{std::move(take), timeout});

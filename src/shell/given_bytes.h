@@ -6,28 +6,22 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "lib/page_access/safe_create.h"
 
 namespace corvanta::shell {
 
-struct GivenBytes {
-  UniqueFd file;  // sealed, of exactly `size` bytes
-  uint64_t size = 0;
-};
-
-using GivenBytesTaker = std::function<void(std::optional<GivenBytes>)>;
+// Takes the sealed file of the bytes, or an empty descriptor when they never came.
+using GivenBytesTaker = std::function<void(UniqueFd)>;
 
 // Keeps the bytes a given-bytes message of the view's extension holds; false when the
 // message is not one. A message whose file is not sealed or not of its size is dropped.
 bool receive_given_bytes(WebKitWebView* view, WebKitUserMessage* message);
 
 // Calls `take` with the bytes the view's page gave under `token`, at once or as soon as
-// they arrive, and with none when they have not arrived five seconds on.
+// they arrive, and with an empty descriptor when they have not arrived five seconds on.
 void take_given_bytes(WebKitWebView* view, const std::string& token, GivenBytesTaker take);
 
 // Lets go of everything the view's page gave and nothing took (its web process ended).
