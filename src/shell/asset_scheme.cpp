@@ -107,27 +107,36 @@ GInputStream* read_body(WebKitURISchemeRequest* request, bool& readable) {
   return body;
 }
 
-void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
-  auto* job = static_cast<BodyWrite*>(raw);
-  uint64_t given_read = 0;  // the descriptor's offset is the giver's, so reads name their own
-  const ReadChunk read = [job, &given_read](char* buffer, size_t capacity) -> Result<size_t> {
-    if (job->given) {
-      ssize_t n = -1;
-      do {
-        n = pread(job->given.get(), buffer, capacity, static_cast<off_t>(given_read));
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) return fail(std::string("the given bytes cannot be read: ") + std::strerror(errno));
-      given_read += static_cast<uint64_t>(n);
-      return static_cast<size_t>(n);
-    }
-    if (!job->body) return size_t{0};
+// Reads the bytes the page gave, from the start of their file: the descriptor's offset is
+// the giver's, so each read names its own.
+ReadChunk given_reader(int fd) {
+  return [fd, offset = uint64_t{0}](char* buffer, size_t capacity) mutable -> Result<size_t> {
+    ssize_t n = -1;
+    do {
+      n = pread(fd, buffer, capacity, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return fail(std::string("the given bytes cannot be read: ") + std::strerror(errno));
+    offset += static_cast<uint64_t>(n);
+    return static_cast<size_t>(n);
+  };
+}
+
+// Reads the request's body; an empty body reads as its end at once.
+ReadChunk body_reader(GInputStream* body) {
+  return [body](char* buffer, size_t capacity) -> Result<size_t> {
+    if (!body) return size_t{0};
     GError* error = nullptr;
-    const gssize n = g_input_stream_read(job->body, buffer, capacity, nullptr, &error);
+    const gssize n = g_input_stream_read(body, buffer, capacity, nullptr, &error);
     if (n >= 0) return static_cast<size_t>(n);
     std::string message = error ? error->message : "the body cannot be read";
     g_clear_error(&error);
     return fail(message);
   };
+}
+
+void write_body_in_thread(GTask* task, gpointer, gpointer raw, GCancellable*) {
+  auto* job = static_cast<BodyWrite*>(raw);
+  const ReadChunk read = job->given ? given_reader(job->given.get()) : body_reader(job->body);
   job->written = write_file_stream(*job->pending, job->chunk, read, kMaxWriteFileBytes, job->judge);
   g_task_return_boolean(task, TRUE);
 }
@@ -143,6 +152,14 @@ void on_body_written(GObject*, GAsyncResult* result, gpointer) {
   if (job->body) g_object_unref(job->body);
   g_object_unref(job->request);
   delete job;
+}
+
+// A chunk refused before its bytes are read: the write it names is broken and ends, as
+// after any failed chunk.
+void refuse_chunk(WebKitURISchemeRequest* request, PendingWrites& pending, const FileChunk& chunk,
+                  const std::string& why) {
+  if (chunk.write != 0) pending.forget(chunk.write);
+  respond(request, 400, "Bad Request", "Failed to write " + chunk.target.path + ": " + why, "text/plain", false);
 }
 
 void start_body_write(BodyWrite* job) {
@@ -162,9 +179,7 @@ void write_given_to_file(WebKitURISchemeRequest* request, const std::string& tok
       job->given = std::move(given);
       return start_body_write(job);
     }
-    if (job->chunk.write != 0) job->pending->forget(job->chunk.write);
-    respond(job->request, 400, "Bad Request",
-            "Failed to write " + job->chunk.target.path + ": the bytes the page gave never arrived", "text/plain", false);
+    refuse_chunk(job->request, *job->pending, job->chunk, "the bytes the page gave never arrived");
     g_object_unref(job->request);
     delete job;
   });
@@ -179,11 +194,7 @@ void write_body_to_file(WebKitURISchemeRequest* request, std::shared_ptr<Pending
   bool readable = true;
   GInputStream* body = read_body(request, readable);
   if (!readable) {
-    // The write the chunk names is broken: it ends, as after any failed chunk.
-    if (chunk.write != 0) pending->forget(chunk.write);
-    return respond(request, 400, "Bad Request",
-                   "Failed to write " + chunk.target.path + ": the body's kind cannot be read; send raw bytes",
-                   "text/plain", false);
+    return refuse_chunk(request, *pending, chunk, "the body's kind cannot be read; send raw bytes");
   }
   start_body_write(new BodyWrite{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), body, UniqueFd(),
                                  std::move(pending), std::move(chunk), std::move(judge), uint64_t{0}});
